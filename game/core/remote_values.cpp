@@ -62,8 +62,7 @@ void on_remote_config_event(const Json& ev) {
     } else if (popup->is_string() && session::is_safe_popup_name(popup->get<std::string>())) {
       s["promotion_popup"] = *popup;
     } else {
-      // The name later becomes a session key of its own; an unexpected one
-      // could overwrite the player's data.
+      // Made safe: the name later becomes a session key of its own, so one that could overwrite the player's data is refused.
       platform::log::debug("MAIN", "WARNING: promotion popup name refused: " + record::to_text(*popup));
     }
     const Json* xmas = record::find(*response, "xmas");
@@ -141,7 +140,7 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
     auto d = decode_json(key, v);
     if (!d) return;
     if (nothing_or_false(*d)) return debug(key + " is not a valid json");
-    // Readers take these as parameter maps; anything else is refused.
+    // Mended: every reader takes these as parameter maps, so a number or a list would silently drop the build's parameters.
     if (!d->is_object()) return reject(key, v);
     settings::set(key, *d);
     check_ab_marker(*d);

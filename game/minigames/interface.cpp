@@ -630,8 +630,7 @@ bool MinigameUI::on_back_button(bool force) {
     else hud->end_minigame_shop();
   };
   if (current_state == "game") {
-    // A game that has disarmed its pause (a life ended, its end pending)
-    // cannot be paused: the popup would lie under the continue popup.
+    // Mended: a game that has disarmed its pause (a life ended, its end pending) is not paused, or the popup would lie under the continue popup.
     if (pause_disabled) return true;
     if (pause_callback) pause_callback();
     game_paused(true);

@@ -151,7 +151,6 @@ std::vector<Row> build_rows() {
     Row r = base("minigame_nightmare");
     r.music = "run_bg";
     r.music_only_when_on = true;
-    r.no_continue = true;
     r.hide_main_interface = true;
     r.return_scene_from_params = true;
     r.restart_unless_bedroom = true;
@@ -172,7 +171,6 @@ std::vector<Row> build_rows() {
     r.music = "run_bg";
     r.music_only_when_on = true;
     r.no_continue = true;
-    r.pause_only = true;
     r.hide_main_interface = true;
     r.dream = true;
     r.debug_prefix = "MINIGAME-RUNNER";
@@ -218,7 +216,6 @@ std::vector<Row> build_rows() {
   {
     Row r = base("minigame_sweet_dreams");
     r.music_only_when_on = true;
-    r.no_continue = true;
     r.hide_main_interface = true;
     r.return_scene_from_params = true;
     r.restart_unless_bedroom = true;
@@ -390,9 +387,9 @@ void MinigameScene::start(const Json& params) {
     };
   }
   if (!row.no_interface) {
-    auto death = row.pause_only ? minigame_lib_ui::DeathFn{} : game.death_callback;
-    auto cont = row.no_continue || row.pause_only ? minigame_lib_ui::ContinueFn{} : game.continue_callback;
-    minigame_ui = minigame_lib_ui::new_minigame_ui(row.scene_name, game.pause_callback, death, cont, row.bar_colour);
+    auto cont = row.no_continue ? minigame_lib_ui::ContinueFn{} : game.continue_callback;
+    minigame_ui =
+        minigame_lib_ui::new_minigame_ui(row.scene_name, game.pause_callback, game.death_callback, cont, row.bar_colour);
     if (minigame_ui) view->insert(minigame_ui);
     if (minigame_ui && row.bar_start)
       if (auto fill = minigame_ui->item("bar_fill")) fill->xScale = *row.bar_start;

@@ -98,7 +98,6 @@ struct Row {
   bool refreeze = false;
   std::string bar_colour;
   bool no_continue = false;
-  bool pause_only = false;  // the interface gets the pause callback alone
   bool no_interface = false;
   bool physics = false;                    // started in create
   bool physics_before_game = false;        // started before the game object

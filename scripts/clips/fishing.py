@@ -1,15 +1,11 @@
 """Fishing from the boat: taking the rod out, casting, waiting, bites, tugs,
 pulling out a catch, reacting to it and putting the rod away or down.
 
-Kept: the shipped pull-out and catch clips were tuned by hand after this table.
-- Obvious fault mended: the rod-up pose stands the rod at -16 degrees, as at
-  +6 its tip left the screen at the right edge.
-- Obvious fault mended: the arm keeps the grip through the catch gestures and
-  lowers only as the rod comes back, as the swung arm left the rod in the air.
-- Obvious fault mended: the catch hangs from the rod's tip (and is put out of
-  sight) instead of sinking onto the hull, which read as a fish lying on the
-  boat.
-Carry those keys over before writing this family again."""
+The shipped pull-out and catch clips were tuned by hand after this table;
+carry their keys over before writing this family again:
+Mended: the rod-up pose stands the rod at -16 degrees, as at +6 its tip left the screen at the right edge.
+Mended: the arm keeps the grip through the catch gestures and lowers only as the rod comes back, as the rod is not the arm's child and a swung arm left it in the air.
+Mended: the catch hangs from the rod's tip (and is put out of sight) instead of sinking onto the hull, which read as a fish lying on the boat."""
 
 from cliplib import (Clip, finish, EASE, EASEIN, EASEOUT, FAST, SCURVE, GENTLE, STRONGIN, NEARLIN, SLOWSTART,
                      SLOWSTOP, S)
