@@ -159,7 +159,7 @@ void follow_touch(const std::shared_ptr<ShelfItem>& item) {
   scene->add_timer("fix_coords", 0, [w](platform::anim::TimerEvent&) { follow_touch(w.lock()); });
 }
 
-void Shelf::lift(const std::shared_ptr<ShelfItem>& item, bool mode, std::optional<float> anchor_y,
+void Shelf::set_touch_offset(const std::shared_ptr<ShelfItem>& item, bool mode, std::optional<float> anchor_y,
                  std::function<void()> done) {
   if (!item) return;
   const std::string name = "lift_" + item->name;
