@@ -475,11 +475,10 @@ class TailTray : public Tray {
     t->y = shelf_y + dy;
     t->original_x = t->x;
     t->original_y = t->y;
-    // The glide's safe-area term is added here once: the tray frame's shared
-    // glide reads the offset as it stands (a caller relies on it).
+    // Kept: the tray frame's shared glide (activate, used by every treatment tray) takes touch_off_x as the whole offset.
     t->touch_off_x = tx + std::min(45.0f, screen().safe);
     t->touch_off_y = ty;
-    t->pickup_sound = pick;  // the tail's pick sound, in the frame's one pick-up field
+    t->pickup_sound = pick;  // Kept: the tray frame plays every tool's pick sound from its one pickup_sound field
     t->drop_sound = drop;
     layer("menu")->insert(t);
     listen(t);
@@ -561,7 +560,7 @@ class TailTray : public Tray {
       for (int i = 1; i <= 3; ++i) {
         auto b = make_tool("bandage", "menu_bandage_" + std::to_string(i), -87, (i - 2) * gap, -20, -35, "bandage_pickup",
                            "bandage_drop");
-        b->number = i;  // the roll's index, in the serial every tray tool carries
+        b->number = i;  // Kept: the roll's index lives in the serial number the tray frame gives every tool
         b->shadow = img(b.get(), kTailFolder + "t_bandage_roll_sh.png", 71, 39, 0, 15);
         img(b.get(), kTailFolder + "t_bandage_roll" + std::to_string(i) + ".png", 71, 68);
         set_action_point(*b, 0, 0);

@@ -97,8 +97,8 @@ class Shelf : public DisplayObject {
   std::weak_ptr<PotionScene> scene;
   std::map<std::string, std::shared_ptr<platform::anim::Fields>> lifts;
   virtual void new_item(const std::string& side, bool instant = false) = 0;
-  void lift(const std::shared_ptr<ShelfItem>& item, bool mode, std::optional<float> anchor_y = std::nullopt,
-            std::function<void()> done = {});
+  void set_touch_offset(const std::shared_ptr<ShelfItem>& item, bool mode, std::optional<float> anchor_y = std::nullopt,
+                        std::function<void()> done = {});
 };
 
 // One step of the smooth drag, repeated every frame on the scene timer "fix_coords".

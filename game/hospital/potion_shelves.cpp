@@ -140,7 +140,7 @@ bool Holder::touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e) 
       if (sc->layers) move_to_group(item, (*sc->layers)["front"]);
       item->t_start_x = item->x;
       item->t_start_y = item->y;
-      lift(item, true, 0.5f);
+      set_touch_offset(item, true, 0.5f);
       play("tree_item_pickup", {.volume = 1.0});
     } else if (kind == "jar") {
       cancel_transition("arrive_" + item->name);
@@ -154,7 +154,7 @@ bool Holder::touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e) 
       const float sx = e.x, sy = e.y;
       item->fields["last_x"] = e.x;
       item->fields["last_y"] = e.y;
-      lift(item, true, std::nullopt, [w, wi, sx, sy] {
+      set_touch_offset(item, true, std::nullopt, [w, wi, sx, sy] {
         auto h = w.lock();
         auto i = wi.lock();
         auto s = h ? h->scene.lock() : nullptr;
@@ -174,7 +174,7 @@ bool Holder::touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e) 
       item->t_start_y = item->y;
       item->off_plate = false;
       std::weak_ptr<ShelfItem> wi = item;
-      lift(item, true, std::nullopt, [wi] {
+      set_touch_offset(item, true, std::nullopt, [wi] {
         if (auto i = wi.lock()) i->off_plate = true;
       });
       show_shadow(false, false);
@@ -196,7 +196,7 @@ bool Holder::touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e) 
     return true;
   }
   if (e.phase == "ended" || e.phase == "cancelled") {
-    lift(item, false);
+    set_touch_offset(item, false);
     item->isFocus = false;
     platform::input::set_focus(nullptr, e.id);
     if (kind == "tree") {

@@ -159,22 +159,19 @@ void follow_touch(const std::shared_ptr<ShelfItem>& item) {
   scene->add_timer("fix_coords", 0, [w](platform::anim::TimerEvent&) { follow_touch(w.lock()); });
 }
 
-void Shelf::lift(const std::shared_ptr<ShelfItem>& item, bool mode, std::optional<float> anchor_y,
+void Shelf::set_touch_offset(const std::shared_ptr<ShelfItem>& item, bool mode, std::optional<float> anchor_y,
                  std::function<void()> done) {
   if (!item) return;
   const std::string name = "lift_" + item->name;
   cancel_transition(name);
   lifts.erase(name);
   if (!mode || !transitions) return;
-  if (anchor_y && item->picture) {
-    // The picture's pivot moves without a jump on screen.
-    const float h = item->picture->height() * item->picture->yScale;
-    item->picture->y += (*anchor_y - item->picture->anchorY) * h;
-    item->picture->anchorY = *anchor_y;
-  }
-  // The offsets ride on a plain record; each frame of the lift steps the drag.
+  // The offsets (and the picture's vertical anchor, when one is given) ride on
+  // a plain record; each frame of the lift steps the drag.
   auto rec = std::make_shared<platform::anim::Fields>();
   rec->values = {{"x", item->x_offset}, {"y", item->y_offset}};
+  const bool anchored = anchor_y && item->picture;
+  if (anchored) rec->values["anchor_y"] = item->picture->anchorY;
   lifts[name] = rec;
   TransitionParams t;
   t.time = 200;
@@ -186,10 +183,13 @@ void Shelf::lift(const std::shared_ptr<ShelfItem>& item, bool mode, std::optiona
     if (!i || !r) return;
     i->x_offset = static_cast<float>(r->values["x"]);
     i->y_offset = static_cast<float>(r->values["y"]);
+    if (auto a = r->values.find("anchor_y"); a != r->values.end() && i->picture)
+      i->picture->anchorY = static_cast<float>(a->second);
     follow_touch(i);
   };
   t.easing = lib_easings::withEnterFrame([apply](double) { apply(); }, std::string("inOutSine"));
   t.props = {{"x", item->touch_offset_x}, {"y", item->touch_offset_y}};
+  if (anchored) t.props.push_back({"anchor_y", *anchor_y});
   t.on_complete = [apply, done](const auto&) {
     apply();
     if (done) done();

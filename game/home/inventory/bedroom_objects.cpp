@@ -284,8 +284,7 @@ std::shared_ptr<BedroomClock> new_bedroom_clock(ClockParams p) {
 }
 
 void BedroomClock::set(const Json& want) {
-  // The ringing ends with the picture that carries its shake: a clock left
-  // ringing would never take a touch again.
+  // Mended: a ringing ends with the picture carrying its shake, else the clock stays ringing and never rings again.
   if (is_ringing) ring(false);
   enabled = false;
   const Json* v = variant_for(want, "clock");

@@ -115,7 +115,8 @@ std::shared_ptr<Fish> new_fish(FishParams params) {
   params.group = nullptr;
   f->options = std::move(params);
   lib_object_spine::Params sp;
-  sp.json_filename = kFishDir + "fish_skeleton.json";
+  sp.json_filename = kFishDir + "fish_skeleton";
+  sp.use_spine_table = true;
   sp.images_dir = kFishDir;
   sp.spine_scale = 0.25f;
   sp.play_event_sounds = true;

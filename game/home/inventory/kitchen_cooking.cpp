@@ -170,6 +170,7 @@ void BakingItem::reset_position() {
   xScale = yScale = kClosetScale;
   is_busy = false;
   is_on_table = false;
+  // Mended: an item reset while carried would otherwise stay in the cupboard without its shadow.
   show_shadow(*this, true);
   if (options.park_callback) options.park_callback("end", std::static_pointer_cast<BakingItem>(shared_from_this()));
 }
@@ -199,6 +200,7 @@ std::shared_ptr<Dough> new_unbaked_bread(DoughParams p) {
   if (d->options.group) d->options.group->insert(d);
   d->options.group = nullptr;
   // The drop point: above the target's origin, in the dough's coordinates.
+  // Mended: for the jelly that is the fridge's origin; 130 px above the freezer door's own origin lies over the fridge's top.
   if (auto t = d->options.target.lock()) {
     const auto c = t->local_to_content(0, bread ? -30.0f : -130.0f);
     d->drop = d->content_to_local(c.x, c.y);

@@ -333,6 +333,32 @@ TEST_F(PotionScene, ShelfExtrasSinkIntoThePotOnlyOverItsMouthAndAfterTheFirstIng
   EXPECT_EQ(dev->step, 1) << "extras never change the brew";
 }
 
+// A fruit taken from the tree eases its picture's pivot from near its foot to
+// its middle along the 200 ms lift, and settles hanging with its middle at the
+// fruit's touch offset from a finger that holds still.
+TEST_F(PotionScene, ATreeItemTakenEasesItsPictureToHangByItsMiddleAtTheTouchOffset) {
+  auto tree = std::dynamic_pointer_cast<hp::Shelf>((*s->items)["tree"]);
+  ASSERT_TRUE(tree);
+  auto item = std::dynamic_pointer_cast<hp::ShelfItem>(tree->items->at("left_item_1"));
+  ASSERT_TRUE(item && item->picture);
+  const float rest = item->picture->anchorY;
+  ASSERT_GT(rest, 0.6f);
+  const auto origin = item->local_to_content(0, 0);
+  const auto at = item->local_to_content(0, -10);
+  const std::int64_t f = ++finger;
+  touch_at("began", at.x, at.y, f);
+  EXPECT_NEAR(item->picture->anchorY, rest, 0.05f) << "no jump at the pick-up";
+  h->advance(100);
+  EXPECT_LT(item->picture->anchorY, rest - 0.05f);
+  EXPECT_GT(item->picture->anchorY, 0.55f) << "still on its way at half the lift";
+  h->advance(900);
+  EXPECT_FLOAT_EQ(item->picture->anchorY, 0.5f);
+  const auto b = item->picture->content_bounds();
+  EXPECT_NEAR((b.xMin + b.xMax) / 2, origin.x + item->touch_offset_x, 1.5f);
+  EXPECT_NEAR((b.yMin + b.yMax) / 2, origin.y + item->touch_offset_y, 1.5f);
+  touch_at("ended", at.x, at.y, f);
+}
+
 // Two extras sunk one after the other share one bubbling sound, which ends
 // only after the later set of bubbles; each extra's shelf grows a new one.
 TEST_F(PotionScene, TwoExtrasInQuickSuccessionKeepOneBubblingSoundUntilTheLaterSetEnds) {
