@@ -143,11 +143,12 @@ void TownScene::create(const Json& params) {
   // top), and a clip would swallow those taps. The window clips the drawing
   // to the visible screen all the same.
   view->insert(world);
-  // 20 right of and 70 above the screen centre. Mended: in the world's sky over its clouds, under the
-  // land and the pet carried over it; behind the whole world the clouds covered it and took its taps.
+  // Mended: top right below the HUD's counters, not 20 right of and 70 above the centre, where the
+  // house at the map's top hid it and took its taps. In the world's sky over its clouds (behind the
+  // whole world they covered it), under the land and the pet carried over it.
   {
     auto sky_layer = world->layers["sky_front"];
-    const auto at = sky_layer->content_to_local(m.contentWidth / 2 + 20, m.contentHeight / 2 - 70);
+    const auto at = sky_layer->content_to_local(m.contentWidth - 60, 92);
     sun_moon = new_sun_moon(at.x, at.y, sky_layer.get());
   }
   init_town_particles();
