@@ -21,7 +21,7 @@ void Scene::create(const nlohmann::json&) {
   const auto& m = pd::stage().metrics();
   button_next = pd::new_image(root.get(), "images/interface/ui_arrow.png", kArrow, kArrow);
   button_next->name = "button_next";
-  // Kept 45 in, not 25: nearer the edge the arrow lay under the debug menu's handle.
+  // Mended: 45 in, not 25; nearer the edge a third of the arrow lay under the debug menu's handle.
   button_next->x = m.contentWidth - m.screenOriginX - 45;
   button_next->y = m.contentHeight / 2;
   std::weak_ptr<pd::Node> weak = button_next;

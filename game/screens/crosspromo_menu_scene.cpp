@@ -206,7 +206,7 @@ class MoreGamesScene : public scene::Scene {
     }
   }
   void destroy() override {
-    // The games menu shown next may have opened the grid in its own list.
+    // Mended: only a grid of this screen is closed; the games menu shown next may already hold the grid in its list.
     if (grid_owner && grid_parent() == grid_owner) crosspromo_menu::destroy();
     if (screen) screen->destroy();
     screen.reset();

@@ -404,7 +404,7 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
     after(500, [wt, go, smoke_look] {
       auto t = wt.lock();
       if (!t) return go();
-      // Scaled from the rocket's own scale, so a mirrored or scaled rocket does not flip or jump.
+      // Mended: scaled from the rocket's own scale, so a mirrored or scaled rocket does not flip or jump.
       const float sx = t->xScale, sy = t->yScale;
       anim::TransitionParams crouch;
       crouch.time = 300;
@@ -480,7 +480,7 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
   } else if (name == "pomsi_plant") {
     play("tree_touch_" + std::to_string(place_random(1, 3)));
     std::weak_ptr<MapObject> wplant = shared(place);
-    // Squashes from the plant's own scale: a plant built at another scale would jump to 0.9 and back to 1.
+    // Mended: squashes from the plant's own scale; one built at another scale would jump to 0.9 and back to 1.
     squash(shared(place), place.obj_scale, [wplant] {
       auto p = wplant.lock();
       if (!p) return;

@@ -131,7 +131,8 @@ void TownScene::create(const Json& params) {
   const auto& m = pd::stage().metrics();
   auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
                                m.actualContentHeight);
-  sky_rect->name = "sky";  // a painted fill stands in for the sky pictures the assets do not carry
+  // A platform stand-in: the assets carry no day-sky picture "w_bg_1.png"; a painted fill stands in.
+  sky_rect->name = "sky";
   sky_rect->tint = {0.62f, 0.86f, 0.98f, 1};
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
@@ -142,9 +143,9 @@ void TownScene::create(const Json& params) {
   // top), and a clip would swallow those taps. The window clips the drawing
   // to the visible screen all the same.
   view->insert(world);
-  // Below the HUD's counters, so its rays run over the sky and not under the
-  // coins; in the world's sky over the clouds (a tap on it reaches it), under
-  // the land and the pet carried over it.
+  // Mended: top right below the HUD's counters, not 20 right of and 70 above the centre, where the
+  // house at the map's top hid it and took its taps. In the world's sky over its clouds (behind the
+  // whole world they covered it), under the land and the pet carried over it.
   {
     auto sky_layer = world->layers["sky_front"];
     const auto at = sky_layer->content_to_local(m.contentWidth - 60, 92);
@@ -304,7 +305,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   };
   pet->new_position_callback = [this] { new_position(); };
   pet->get_random_walk_borders = [this] { return random_walk_borders(); };
-  // Kept: no get_y callback; the boat (boat_in) seats the pet level at its rest height, not on the sea's curve.
+  // Mended: no get_y callback; the boat (boat_in) seats the pet level at its drop height, so its fall ends in the boat without a jump.
   world->new_position_callback = [this] { new_position(); };
   world->boat_speed = [this](float s) {
     if (boat) boat->start(s);
@@ -338,8 +339,7 @@ bool TownScene::character_touch(const Json& e) {
     if (pet && world && pet->current_state == "floor") world->spin(std::nullopt);
   }
   // The pet in the boat is lifted like one standing: the boat stays behind.
-  // Kept: the pull counts upwards only, the rise the pet's own lift takes, so a
-  // pet never stands on its feet in a boat it has not left.
+  // Mended: the pull counts upwards only, the rise the pet's own lift takes; a sideways pull left it standing on the sea.
   if (pet && pet->current_state == "boat" && phase == "moved" && boat_touch_y_ - e.value("y", 0.f) > 10)
     pet->current_state = "floor";
   return false;
@@ -605,8 +605,7 @@ void TownScene::boat_in(bool instant) {
   // the water rings' height.
   boat->y = pet->original_y + kBoatSink + 5;
   if (auto* m = sounds::manager()) m->play_sound("boat_in");
-  // Let go near the screen's edge, the pet is drawn in with its boat, so that
-  // both and the rod stay in view.
+  // Mended: let go near the screen's edge, the pet is drawn in with its boat; the hull and rod had hung off the screen.
   float settle_x = pet->x;
   if (!instant && pet->parent()) {
     const auto& m = pd::stage().metrics();
@@ -655,8 +654,8 @@ void TownScene::clear_shore() {
   if (at - sea.start < kShoreClear) turn = sea.start + kShoreClear - at;
   else if (sea.finish - at < kShoreClear) turn = sea.finish - kShoreClear - at;
   if (std::fabs(turn) < 1) return;
-  // The place grows as the world's rotation falls; the spin ends once it has
-  // turned that far.
+  // Mended: a boat let go by a shore floated on the beach; the map turns it clear of the sand.
+  // The place grows as the world's rotation falls; the spin ends once it has turned that far.
   if (!world->spin(turn > 0 ? -1 : 1)) return;
   world->target_rotation = -turn;
 }

@@ -67,7 +67,7 @@ Placement clamp_point(float x, float y, float w2, float h2, float overhang, floa
 void OsdWindow::create() {
   style_id = options.style_id.value_or(lib_osd_styles::random_style_id());
   style = lib_osd_styles::style(style_id);
-  // An id outside the style set falls back to the first style: a window without one has no colours to draw.
+  // Mended: an id outside the style set falls back to the first style; without one the window had no colours to draw.
   if (!style) style = lib_osd_styles::style(style_id = 1);
   pinnable = options.pinnable;
   slideable = options.slideable;
@@ -111,7 +111,7 @@ void OsdWindow::fix_frame_size(std::optional<float> width, std::optional<float> 
   lib_osd_buttons::centre_content(*this);
   float iw = width.value_or(0), ih = height.value_or(0);
   if (!width || !height) {
-    // Measured in the window's own units: sized while enlarged, the frame would otherwise grow by the zoom twice.
+    // Mended: measured in the window's own units; sized while enlarged, the frame grew by the zoom twice.
     const auto b = main->num_children() ? main->content_bounds() : display::Bounds{};
     if (!width) iw = b.width() / std::max(0.0001f, xScale);
     if (!height) ih = b.height() / std::max(0.0001f, yScale);
@@ -323,7 +323,7 @@ bool OsdWindow::tap(const display::TouchEvent& e) {
 void OsdWindow::on_swipe(double duration, float distance, float angle) {
   if (on_slide) on_slide("began");
   const float dir = (angle - 90) * kPi / 180;
-  // At least 1 ms: a fling measured within one millisecond would give an endless speed.
+  // Mended: at least 1 ms; a fling measured within one millisecond gave an endless speed.
   const double speed = 1000.0 * distance / std::max(1.0, duration) / kFrameRate;
   speed_x = static_cast<float>(speed * std::cos(dir));
   speed_y = static_cast<float>(speed * std::sin(dir));
@@ -424,8 +424,7 @@ OsdWindowPtr new_osd_window(WindowOptions options, bool unmanaged, OsdWindowPtr 
     self.options.on_began = nullptr;
     self.options.on_ended = nullptr;
     self.close = nullptr;
-    // The style is kept: it only points into the shared style set, and a call that still reaches
-    // the destroyed window through a held reference would otherwise read a null style.
+    // Mended: the style is kept (it points into the shared style set); a call reaching the destroyed window read a null one.
     self.bg_fill.reset();
     if (mod().manager && !self._window_idx.empty()) mod().manager->erase(self._window_idx);
   };
