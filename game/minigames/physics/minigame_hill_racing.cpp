@@ -41,9 +41,8 @@ namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_hill_racing/";
 constexpr const char* kTag = "MINIGAME-HILL-RACING";
-// Our engine's unit for the turning push in the air: the push of 15 a frame
-// becomes this many kg m^2/s, so that gas held in the air turns a back flip
-// in about a second against the body's angular damping.
+// A platform stand-in: our engine takes the turning push in kg m^2/s, so the push of 15 a frame is scaled
+// by this to turn a back flip in about a second of gas in the air against the body's angular damping.
 constexpr float kTurnUnit = 0.004f;
 
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
