@@ -47,7 +47,7 @@ TEST_F(HillRacing, MenuToCoinsAFuelCanACrashAContinueAnEmptyTankResultsRestartAn
 
   e2e::Json start = e2e::read_json(file("start.json"));
   EXPECT_EQ(start["scene"]["previous"], "minigame_choose_menu");
-  for (const char* n : {"car", "body", "wheel_1", "wheel_2", "gas_pedal", "break_pedal", "speed_monitor", "poly_20",
+  for (const char* n : {"car", "body", "wheel_1", "wheel_2", "forward", "backward", "speed_monitor", "poly_20",
                         "background_1", "fog", "progress_bar"})
     EXPECT_TRUE(shown(start, n)) << n;
   const double full = bar(start);

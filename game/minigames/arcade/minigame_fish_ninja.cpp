@@ -446,8 +446,7 @@ void FishNinja::move_bg_fish() {
       items->erase(g->name);
       if (!over)
         add_timer("fish_restart" + idx(i), random_int(1000, 5000), [w, i](platform::anim::TimerEvent&) {
-          auto g2 = w.lock();
-          if (g2 && !g2->over) g2->new_bg_fish(i);
+          if (auto g2 = w.lock()) g2->new_bg_fish(i);
         });
     }
   }
@@ -717,7 +716,7 @@ void FishNinja::fish_cut_effect(const NodePtr& group) {
     (*layers)["particles_layer"]->insert(em);
     em->attach("FishCut", 40, 80);
     em->start();
-    // Platform stand-in: the library's emitters do not remove themselves; this one goes once its burst has lived.
+    // A platform stand-in: the library's emitters do not remove themselves; this one goes once its burst has lived.
     add_timer("cut_emitter" + idx(n), 900, [em_name](platform::anim::TimerEvent&) { particles::delete_emitter(em_name); });
   }
   for (auto& ch : group->children()) {

@@ -88,7 +88,7 @@ Vec2 puck_velocity(Vec2 v, double k, const Difficulty& d, bool hit) {
       const double f = C / s;
       v = {static_cast<float>(v.x * f), static_cast<float>(v.y * f)};
     } else {
-      // 0.97 to the power k, not 0.97 x k: a frame of k above 1.03 would speed the puck up instead.
+      // Mended: 0.97 to the power k, not 0.97 x k: a frame of k above 1.03 would speed the puck up instead.
       const double f = std::pow(0.97, k);
       v = {static_cast<float>(v.x * f), static_cast<float>(v.y * f)};
     }
@@ -138,7 +138,7 @@ void HockeyBall::remove_enter_frame_listener() {
 void HockeyBall::enterFrame(double now) {
   if (is_dieing) return;
   if (match().paused) {
-    // The pause is not a long frame: no braking for the time stood still.
+    // Mended: the pause is not a long frame, so the time stood still brakes nothing.
     previous_frame.reset();
     return;
   }

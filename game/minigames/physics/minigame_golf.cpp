@@ -477,7 +477,7 @@ class Golf : public lib_object::DisplayObject {
       if (name == "golf_01") g->clip("golf_02", true);
       else if (name == "golf_03") g->clip("golf_04", true);
       else if (name == "golf_05") {
-        // A swing that never fired its hit still sends the ball.
+        // Mended: a swing that never fired its hit still sends the ball, or it would wait on the tee for ever.
         if (g->ball_state == "waiting_to_shoot") {
           debug("WARNING: the swing ended without golf_hit; the ball goes now");
           g->hit();
@@ -810,8 +810,7 @@ class Golf : public lib_object::DisplayObject {
       debug("OUT OF BOUNDS");
       life_lost();
     } else if (name == "hole") {
-      // Only a ball in play scores: one that settles in and out of the
-      // sensor must not count the hole again.
+      // Mended: only a ball in play scores; one that settles in and out of the sensor would count the hole again.
       if (ball_state != "shoot") return;
       debug("HOLE COMPLETED");
       clip("golf_" + std::string(random_int(1, 3) == 1 ? "08" : random_int(1, 2) == 1 ? "09" : "10"), false);
@@ -1020,8 +1019,7 @@ class Golf : public lib_object::DisplayObject {
   }
 
   void change_level() {
-    // Once per change: a hole timer meeting a skip already under way would
-    // build a second new level over the first.
+    // Mended: once per change; a hole timer meeting a skip already under way would build a second level over the first.
     if (changing) return;
     changing = true;
     parallax_row("back_hills_layer", "bg_hill_", current_hill_count, 50, true);
@@ -1029,7 +1027,7 @@ class Golf : public lib_object::DisplayObject {
     if (auto sun = item("sun")) add_transition("sun_move", sun, tween(2000, "inOutQuad", {{"x", sun->x - 2}}));
     ball_fly(ball->x, ball->y, kBallSize * 1.4f);
     reset_ball("stop");
-    // A skipped hole can leave a shot in play with its bubble up.
+    // Mended: a skipped hole can leave a shot in play with its bubble up.
     show_retry_bubble(false);
     ++current_level_count;
     if (level) level->show_borders(false);

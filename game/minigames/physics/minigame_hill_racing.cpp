@@ -41,9 +41,8 @@ namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_hill_racing/";
 constexpr const char* kTag = "MINIGAME-HILL-RACING";
-// Our engine's unit for the turning push in the air: the push of 15 a frame
-// becomes this many kg m^2/s, so that gas held in the air turns a back flip
-// in about a second against the body's angular damping.
+// A platform stand-in: our engine takes the turning push in kg m^2/s, so the push of 15 a frame is scaled
+// by this to turn a back flip in about a second of gas in the air against the body's angular damping.
 constexpr float kTurnUnit = 0.004f;
 
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
@@ -921,7 +920,7 @@ class HillRacing : public lib_object::DisplayObject {
       area->name = gas ? "gas_pedal_touch" : "break_pedal_touch";
       area->isVisible = false;
       area->isHitTestable = true;
-      area->fields["pedal_name"] = p->name;
+      area->fields["pedal_name"] = gas ? "gas_pedal" : "break_pedal";
       (*items)[area->name] = area;
       auto wg = weak();
       std::weak_ptr<Node> wa = area;
@@ -937,23 +936,22 @@ class HillRacing : public lib_object::DisplayObject {
   lib_object::ObjectPtr new_pedal(const char* dir) {
     const bool gas = std::string(dir) == "forward";
     auto p = lib_object::new_object();
-    // Kept: the node is named by its item key, as the scripted runs find it; its direction lies in `pedal`.
-    p->name = gas ? "gas_pedal" : "break_pedal";
-    p->fields["pedal"] = dir;
+    const std::string key = gas ? "gas_pedal" : "break_pedal";
+    p->name = dir;
     p->fields["is_active"] = false;
     p->x = gas ? s.right - 70 : s.left + 70;
     p->y = s.bottom + 4;
     layer("interface")->insert(p);
-    (*items)[p->name] = p;
+    (*items)[key] = p;
     auto stick = display::new_image(p.get(), img("hr_pedal_stick.png"), 14, 44);
-    stick->name = p->name + "_stick";
+    stick->name = key + "_stick";
     (*p->items)["bg_stick"] = stick;
     auto off = display::new_image(p.get(), img(gas ? "hr_pedal_gas-14.png" : "hr_pedal_brake.png"), 60, 62);
-    off->name = p->name + "_off";
+    off->name = key + "_off";
     off->y = -48;
     (*p->items)["pedal_off"] = off;
     auto on = display::new_image(p.get(), img(gas ? "hr_pedal_gas_active.png" : "hr_pedal_brake_active.png"), 60, 62);
-    on->name = p->name + "_on";
+    on->name = key + "_on";
     on->y = -48;
     on->isVisible = false;
     (*p->items)["pedal_on"] = on;
@@ -984,7 +982,7 @@ class HillRacing : public lib_object::DisplayObject {
       p->fields["isFocus"] = true;
       p->fields["touch_id"] = e.id;
       set_pedal_state(name, true);
-      pedal = p->fields.value("pedal", std::string("non"));
+      pedal = p->name;
       if (pedal == "backward") {
         if (speed() > 500 && on_ground) {
           clip("racing_stop" + std::to_string(random_int(1, 3)));
@@ -998,8 +996,7 @@ class HillRacing : public lib_object::DisplayObject {
       } else {
         clip("racing_gas" + std::to_string(random_int(1, 3)));
         animation_state = "gas";
-        // A second press while a loop plays must not leave the first one
-        // playing for ever: what is held stops first.
+          // Mended: a second press stops the loops the first one started, which would otherwise play for ever.
         stop_gas_sounds(false);
         acc_loop.start("hill_acc");
         auto w = weak();

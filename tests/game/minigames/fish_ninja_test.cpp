@@ -230,12 +230,18 @@ TEST_F(FishNinjaTest, SceneryMovesAndDropsFollowTheFish) {
   auto again = h->find("cloud1");
   ASSERT_TRUE(again);
   EXPECT_GE(again->x, 480 + 100 - 1);
-  // Once play is over, a background fish that swims away leaves its slot empty.
+  // Once play is over, a background fish that swims away leaves its slot empty
+  // (a slot already waiting for its fish still gets it).
   g->over = true;
+  std::vector<int> gone;
   for (int i = 1; i <= 5; ++i)
-    if (auto f = g->bg_fish(i)) f->x = f->fields.value("end_target", 0.f) + (f->fields.value("move_speed", 0.0) > 0 ? 1 : -1);
+    if (auto f = g->bg_fish(i)) {
+      f->x = f->fields.value("end_target", 0.f) + (f->fields.value("move_speed", 0.0) > 0 ? 1 : -1);
+      gone.push_back(i);
+    }
+  ASSERT_FALSE(gone.empty());
   h->advance(6000);
-  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(g->bg_fish(i)) << i;
+  for (int i : gone) EXPECT_FALSE(g->bg_fish(i)) << i;
 }
 
 TEST_F(FishNinjaTest, ReedsSwayUnderAStroke) {
