@@ -84,8 +84,7 @@ Json build_catalogue() {
     c[cat] = list;
   }
   Json sprays = Json::array();
-  // Kept: the records stay plain data, so no on_create rides along; the
-  // closet item tints a spray's "spray_color" with its colour when it is built.
+  // Kept: the closets read these records as JSON, which holds no function; the closet item tints "spray_color" itself.
   const Json& colors = lib_character::def_hair_colors();
   for (std::size_t i = 0; colors.is_array() && i < colors.size(); ++i) {
     if (colors[i].is_object() && colors[i].value("disabled", false)) continue;

@@ -313,8 +313,7 @@ void SalonRoom::floor_tap(const TouchEvent& e) {
   auto l = room->content_to_local(e.x, e.y);
   if (l.y < 215) return;
   if (p->current_state != "floor") return;
-  // The floor before the fur machine: the pet walks into it. Standing in
-  // front of it, the pet would cover the cabin whose tap seats it.
+  // Mended: a tap on the floor before the fur machine walks the pet into it; standing there it covered the cabin's own tap.
   if (auto fm = item("fur_machine"); fm && fm->parent()) {
     const auto c = fm->parent()->local_to_content(fm->x, fm->y);
     const float at = room->content_to_local(c.x, c.y).x;

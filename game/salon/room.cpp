@@ -463,8 +463,7 @@ void SalonRoom::hood_sequence(const Json& hair_id) {
           auto r4 = weak.lock();
           if (!r4) return;
           send_salon_action("hairdresser_hair_on");
-          // A pet rebuilt meanwhile (a shop opened over the salon) stands
-          // on the floor: only the pet still under the hood sits down again.
+          // Mended: only the pet still under the hood sits down again; one rebuilt meanwhile (a shop opened over the salon) stands on the floor.
           auto pet = r4->pet();
           auto seat = r4->get<HairstyleChair>("hairstyle_chair");
           if (pet && seat && r4->get_character_state() == "waiting" && pet->parent() == seat->group("character").get())
