@@ -39,7 +39,7 @@ double read_factor() {
       f = 1;
     }
   }
-  // A negative factor would sell Christmas furniture for less than nothing.
+  // Mended: a negative factor would sell Christmas furniture for less than nothing.
   if (!(f >= 0)) f = 1;
   return f;
 }

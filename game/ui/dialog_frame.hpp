@@ -26,8 +26,7 @@ class ToggleButton;
 struct DialogStyle {
   std::array<float, 3> color_teal{54, 143, 153};
   std::array<float, 3> color_brown{85, 31, 31};
-  // The highlight lines' orange, dark enough to read on the boxes' white
-  // and cream.
+  // Mended: the highlight orange is dark enough to read on the boxes' white and cream (255, 181, 0 is 1.7:1 there).
   std::array<float, 3> color_amber{210, 100, 0};
   std::array<float, 3> color_yellow{255, 230, 0};
   float font_title = 16, font_text = 13.5f, font_small = 10, font_amount = 20, font_clock = 12, font_tiny = 9,

@@ -93,8 +93,8 @@ bool WeatherButton::touch(const pd::TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focused_ = false;
     set_pressed(false);
-    // The event names the button by its name: a JSON record cannot carry the node itself.
-    if (e.phase == "ended" && inside() && callback) callback({{"target", "button_weather"}});
+    // The target is the button's own record (its name and bounce flag), as the HUD's dispatch reads targets.
+    if (e.phase == "ended" && inside() && callback) callback({{"target", fields}});
   }
   return true;
 }
@@ -102,6 +102,8 @@ bool WeatherButton::touch(const pd::TouchEvent& e) {
 std::shared_ptr<WeatherButton> new_weather_button(std::function<void(const Json& event)> callback) {
   auto b = std::make_shared<WeatherButton>();
   b->name = "button_weather";
+  b->fields["name"] = "button_weather";
+  b->fields["callback_bounce"] = true;
   b->callback = std::move(callback);
   b->add_layer("icon");
   b->refresh();

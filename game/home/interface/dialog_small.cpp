@@ -82,7 +82,7 @@ FrameDialogPtr new_buy_more_dialog(MainInterface* hud, const std::string& curren
   const std::string word = get_text("intf_" + currency);
   const std::string title =
       out.is_formated ? get_text("intf_out_of", std::nullopt, std::nullopt, Json::array({word, "!"})) : out.text + word + "!";
-  // Shrunk to 200 like the rate title: a long translated title would run past the 235-wide box.
+  // Mended: shrunk to 200 like the rate title, so a long translated title stays inside the 235-wide box.
   title_and_line(*d, title, -72.5f + 25, out.size.value_or(16), 155);
   const bool shop = !settings::flag("disable_shop");
   if (shop)

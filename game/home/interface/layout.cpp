@@ -162,9 +162,7 @@ void MainInterface::build_items() {
                with({{"name", "button_games"}, {"log_event_name", "minigames_icon_click"}}));
   }
   if (vertical) {
-    auto weather = new_weather_button([this](const Json&) {
-      button_handler({{"target", {{"name", "button_weather"}, {"callback_bounce", true}}}}, item("button_weather"));
-    });
+    auto weather = new_weather_button([this](const Json& event) { button_handler(event, item("button_weather")); });
     weather->x = status->x;
     weather->y = status->y + 32.5f + 33 * 4;
     weather->isVisible = false;
