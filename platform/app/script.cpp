@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -268,40 +269,40 @@ void ScriptPlayer::after_frame() {
   const long script_frame = frame - held_;
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= script_frame) {
     const ScriptStep& s = script_.steps[next_];
+    // A waiting step holds the script (every later step with it) until what
+    // it waits for is there, or fails once its frames are up; true while held.
+    auto hold = [&](bool there, const std::function<std::string()>& why) {
+      if (there) {
+        waited_ = 0;
+        return false;
+      }
+      if (waited_ >= s.count) {
+        fail_(s, why(), kExitScript);
+        return true;
+      }
+      ++waited_;
+      ++held_;
+      return true;
+    };
     // A tap-node with a wait holds the script, as a child waits, until the
     // node is shown with its middle on the screen (a place turning into view).
     if (s.verb == "tap-node" && s.count > 0) {
       auto n = find_shown(s.text);
-      if (!n || !middle_on_screen(*n)) {
-        if (waited_ >= s.count) {
-          fail_(s, "node '" + quoted_word(s.text) + "' did not come into view within " + std::to_string(s.count) +
-                       " frames (now '" + scene::current_name() + "'" + (n ? ", its middle at " + middle_text(*n) : "") +
-                       ")",
-                kExitScript);
-          return;
-        }
-        ++waited_;
-        ++held_;
+      if (hold(n && middle_on_screen(*n), [&] {
+            return "node '" + quoted_word(s.text) + "' did not come into view within " + std::to_string(s.count) +
+                   " frames (now '" + scene::current_name() + "'" + (n ? ", its middle at " + middle_text(*n) : "") + ")";
+          }))
         return;
-      }
-      waited_ = 0;
     }
     if (s.verb == "wait-scene" || s.verb == "wait-node") {
       const bool node = s.verb == "wait-node";
       bool shown = node ? find_shown(s.text) != nullptr
                         : (scene::current_name() == s.text && !scene::changing()) || scene::overlay_name() == s.text;
-      if (!shown) {
-        if (waited_ >= s.count) {
-          fail_(s, std::string(node ? "node '" : "scene '") + quoted_word(s.text) + "' was not shown within " +
-                       std::to_string(s.count) + " frames (now '" + scene::current_name() + "')",
-                kExitScript);
-          return;
-        }
-        ++waited_;
-        ++held_;
+      if (hold(shown, [&] {
+            return std::string(node ? "node '" : "scene '") + quoted_word(s.text) + "' was not shown within " +
+                   std::to_string(s.count) + " frames (now '" + scene::current_name() + "')";
+          }))
         return;
-      }
-      waited_ = 0;
       ++next_;
       continue;
     }

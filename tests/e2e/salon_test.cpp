@@ -13,16 +13,21 @@ namespace {
 
 bool shown(const Json& report, const char* name) { return e2e::node(report, name).is_object(); }
 
-// From the town into the salon; three floor taps walk the pet (and the
-// camera) to the hood chair, and a tap on the seat sits it down.
-constexpr const char* kToTheHoodChair =
+// From the town into the salon: two runs to the right turn the hairdresser
+// into view.
+const std::string kIntoTheSalon =
     "at 0 wait-scene home_zorarerar 900\n"
     "at 22 tap 460 250\n"
     "at 34 tap 460 250\n"
     "at 140 tap 460 250\n"
     "at 152 tap 460 250\n"
     "at 258 tap-node hairdresser 300\n"
-    "at 268 wait-scene scene_hairdresser 900\n"
+    "at 268 wait-scene scene_hairdresser 900\n";
+
+// Into the salon; three floor taps walk the pet (and the camera) to the hood
+// chair, and a tap on the seat sits it down.
+const std::string kToTheHoodChair =
+    kIntoTheSalon +
     "at 538 tap 470 290\n"
     "at 738 tap 470 290\n"
     "at 938 tap 470 290\n"
@@ -35,13 +40,7 @@ TEST_F(Salon, TheTownsHairdresserOpensAFreshSalonEveryVisitAndTheCloseButtonLead
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"is_dirty", true}}, {},
             {{"hair", 1}, {"hair_color_id", 3}, {"messy_hair", 1}});
   const std::string in = file("in.json"), open = file("open.json"), back = file("back.json"), again = file("again.json");
-  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
-                        "at 22 tap 460 250\n"
-                        "at 34 tap 460 250\n"
-                        "at 140 tap 460 250\n"
-                        "at 152 tap 460 250\n"
-                        "at 258 tap-node hairdresser 300\n"
-                        "at 268 wait-scene scene_hairdresser 900\n"
+  e2e::Outcome r = play(kIntoTheSalon +
                         "at 278 report " + in + "\n"
                         // The pet has walked in; the faucet is opened.
                         "at 638 tap 442 193\n"

@@ -47,6 +47,14 @@ class Tools : public RoomSceneTest {
     state_env::hooks().random_int = nullptr;
     RoomSceneTest::TearDown();
   }
+  // The stomach's pill step with videos off and coins for the second bottle.
+  void to_the_pills() {
+    display_host::session()["show_video"] = false;
+    lib_stats::set_stats_data("coins", 100, true);
+    visit("hospital_stomach", "stomach");
+    ASSERT_TRUE(hospital::open_stomach_step(*sc->menu, 4));
+    h->advance(1500);
+  }
   // A finger on the bottle carries its pill toward `to`, each move by what is
   // left of the way; answers where the finger ends.
   Vec2 carry_pill(platform::display::Node& bottle, hospital::Tool& pill, int id, Vec2 to) {
@@ -1090,11 +1098,7 @@ TEST_F(Tools, TheProbeStartsUnder50SpreadsUnder35AndStopsPast70) {
 // A pill swallowed while another finger holds the other bottle's pill: that
 // pill goes back, and one maze opens, for the swallowed pill.
 TEST_F(Tools, ASecondPillHeldWhenTheFirstIsSwallowedGoesBackAndOneMazeOpens) {
-  display_host::session()["show_video"] = false;
-  lib_stats::set_stats_data("coins", 100, true);
-  visit("hospital_stomach", "stomach");
-  ASSERT_TRUE(hospital::open_stomach_step(*sc->menu, 4));
-  h->advance(1500);
+  ASSERT_NO_FATAL_FAILURE(to_the_pills());
   ASSERT_TRUE(h->tap("lock_price")) << "the second bottle bought";
   h->advance(300);
   auto b1 = h->find("pills1"), b2 = h->find("pills2");
@@ -1130,11 +1134,7 @@ TEST_F(Tools, ASecondPillHeldWhenTheFirstIsSwallowedGoesBackAndOneMazeOpens) {
 // The swallow closes the mouth: a bottle unlocked after it brings its pill to
 // a closed mouth, which opens again for it.
 TEST_F(Tools, ABottleUnlockedAfterASwallowOpensTheMouthAgain) {
-  display_host::session()["show_video"] = false;
-  lib_stats::set_stats_data("coins", 100, true);
-  visit("hospital_stomach", "stomach");
-  ASSERT_TRUE(hospital::open_stomach_step(*sc->menu, 4));
-  h->advance(1500);
+  ASSERT_NO_FATAL_FAILURE(to_the_pills());
   auto b1 = h->find("pills1"), b2 = h->find("pills2");
   auto pill1 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_1"));
   auto pill2 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_2"));
