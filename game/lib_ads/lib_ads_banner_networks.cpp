@@ -101,6 +101,7 @@ BannerNetwork::BannerNetwork(const std::string& network)
                video = part("video_params");
     Column c(x, y);
     if (provider == "mytarget") c.button("Init", [this] { init(Json()); });
+    // Made safe: the fixed test application id is the setting `startapp_test_app_id`, not built in.
     else if (fixed) c.button("Init", [this] { init({{"pid", setting_text("startapp_test_app_id")}}); });
     else c.button("Init", [this, inter] { init(inter); });
     c.gap();

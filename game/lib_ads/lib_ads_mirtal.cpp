@@ -105,7 +105,7 @@ std::string install_referrer(const std::string& campaign, const std::string& cre
   using platform::text::url_encode;
   std::string r = "utm_source=" + url_encode(settings::text("sku")) +
                   "&utm_campaign=" + url_encode(campaign.empty() ? "xp" : campaign);
-  // Encoded, so a creative id cannot add keys of its own ("&gclid=").
+  // Made safe: values go percent-encoded, so a creative id cannot add referrer keys ("&gclid=").
   if (!creative_id.empty()) r += "&utm_content=" + url_encode(creative_id);
   return r;
 }
@@ -116,7 +116,7 @@ Opened open_promoted_app(const std::string& sku, const std::string& url, const s
       lib_installed_apps::inline_install(sku, std::nullopt, install_referrer(campaign, creative_id)))
     return {true, "inline"};
   if (!url.empty()) {
-    // Store pages open only as https pages or store links.
+    // Made safe: a store address from the server opens only as an https page or a store link.
     bool openable = false;
     for (const char* scheme : {"https://", "market://", "itms-apps://"}) openable = openable || url.rfind(scheme, 0) == 0;
     if (!openable) {
@@ -188,10 +188,11 @@ bool installed_apps_disabled() {
   if (record::truthy(record::find(settings::params("crosspromo_params"), "xp_lib_ads_installed_disabled")) &&
       *record::find(settings::params("crosspromo_params"), "xp_lib_ads_installed_disabled") == true)
     return true;
-  // What is installed on a child's device is not sent.
+  // Made safe: what is installed on a child's device is not sent to the server.
   return child_player();
 }
 
+// Made safe: a hook's extra keys become encoded pairs that may not name the request's own keys.
 lib_ads_net::Query url_params(const Json& hook) {
   lib_ads_net::Query out;
   const Json* v = record::find(hook, "url_params");
@@ -220,6 +221,7 @@ lib_ads_net::Query url_params(const Json& hook) {
   return out;
 }
 
+// Made safe: of a hook's HTTP options only a bounded time-out is taken.
 platform::net::Options request_options(const Json& hook) {
   platform::net::Options o;
   double seconds = kDefaultTimeoutS;
@@ -235,6 +237,7 @@ platform::net::Options request_options(const Json& hook) {
   return o;
 }
 
+// Made safe: a file name from the server must name one plain file right in the cache folder.
 std::optional<std::string> cache_name(std::string_view name, std::string_view extension) {
   if (name.size() <= extension.size() || !name.ends_with(extension)) return std::nullopt;
   if (name == "." || name == ".." || name.find("..") != std::string_view::npos) return std::nullopt;
@@ -266,6 +269,7 @@ bool accepted_status(long status) { return status == 200 || status == 304; }
 
 std::string cache_path(const std::string& name) { return std::string(kCacheFolder) + "/" + name; }
 
+// Made safe: the advertising-id tokens and the installed apps never reach a log line or an event.
 std::string masked(std::string_view url) {
   std::string out(url);
   for (const char* key : {"aaid", "asku", "ia"}) {
@@ -330,7 +334,7 @@ Adapter::Adapter() : Network(kNetwork, kEvent, {}) {
         info = "Cache directory error";
       }
     }
-    // The advertising id and its token stay off the bus: any listener could read them.
+    // Made safe: the advertising id and its token stay off the bus, which any listener can print.
     Json e = {{"action", "initialize"}, {"provider", kNetwork}, {"success", initialized},
               {"AppId", id_text(record::find(params, "pid"))}};
     if (!info.empty()) e["info"] = info;
@@ -441,6 +445,7 @@ Adapter::Adapter() : Network(kNetwork, kEvent, {}) {
   onSystemEvent = [this](const Json& e) {
     const std::string type = record::text(e, "type");
     if (type == "applicationResume" && interstitial) interstitial->close_view_if_files_gone();
+    // Mended: at exit the request in flight stops and the view leaves while stage and timers still live.
     if (type == "applicationExit")
       for (auto* r : {interstitial.get(), rewarded.get()})
         if (r) r->shut_down();

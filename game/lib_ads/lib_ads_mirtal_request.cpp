@@ -33,6 +33,7 @@ std::string id_text(const Json& v) {
 }
 
 // `url` with `query` added under the address rule; "" when `url` is.
+// Made safe: https only and every value percent-encoded, so no outside value adds keys of its own.
 std::string append(const std::string& url, const lib_ads_net::Query& query) {
   if (url.empty()) return "";
   return lib_ads_net::checked_url(url, query, "house-ad request").value_or("");
@@ -386,8 +387,7 @@ void HouseRequest::next_download() {
           fail("asset content_type error: " + type, {{"url", url}});
           return;
         }
-        // Only a real PNG counts: anything else would stay in the cache
-        // under the picture's name for a month.
+        // Made safe: only a PNG within the picture limit stays in the cache and reaches the decoder.
         if (!lib_ads_net::is_png_file(path, platform::fs::Folder::Caches)) {
           drop();
           fail("asset data error: not a PNG", {{"url", url}});
@@ -600,8 +600,7 @@ void HouseRequest::on_video_click(const Json& event) {
   const std::string campaign = p ? p->inline_campaign : "xpv";
   const std::string app = record::text(event, "sku"), url = record::text(event, "url");
   const std::string creative = id_text(event.value("creative_id", Json()));
-  // Leaving the game always passes the question for parents (the gate's
-  // own switch decides whether it asks).
+  // Made safe: leaving for the store always passes the parents' gate; its own switch decides if it asks.
   parental_gate::show_dialog({[report, app, url, creative, campaign] {
                                 if (open_promoted_app(app, url, creative, campaign).ok) report();
                               },

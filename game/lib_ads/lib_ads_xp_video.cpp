@@ -75,8 +75,7 @@ struct Module {
   Listener plugin_listener;
   bool wrapped = false;
   PanelLines lines;
-  // Platform stand-in: a native player takes the back key itself while a
-  // video is on screen; the stand-in draws in the game, so the key is held.
+  // A platform stand-in: the game draws the player, so it holds the back key that a native player takes itself.
   KeyBlock::Hold player_hold;
 };
 
@@ -97,8 +96,8 @@ void core_listener(const Json& event);
 bool simulator() { return globals().is_simulator ? globals().is_simulator() : platform::device::is_simulator(); }
 
 // The plugin exists only on a device of an enterprise build whose store can
-// reach native plugins. Platform stand-in: in the simulator the stand-in plays
-// it when its file is in the documents folder, so a developer run can try it.
+// reach native plugins.
+// A platform stand-in: in the simulator the stand-in plugin plays when its file is in the documents folder.
 void load_plugin(Module& m) {
   const std::string store = settings::text("targetPlatform");
   if (!settings::flag("kestroEnterprise") || !(store == "itunes" || lib_ads_utils::use_android_plugins)) return;

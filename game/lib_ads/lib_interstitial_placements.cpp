@@ -39,16 +39,16 @@ bool is_enabled(const std::string& placement) {
   return n && *n > 0;
 }
 
-bool show(const std::string& placement, Json params) {
+bool show(const std::string& placement, Json& params) {
   if (!is_enabled(placement)) return false;
   auto hook = hooks_def.find(placement);
   if (hook == hooks_def.end()) return false;
   auto* lib = lib_ads::live();
+  if (lib && !lib->show_interstitial_fn) return false;
   if (lib && debug_simulator() && settings::get("debug_new_placements")) lib->hook_names.insert(hook->second);
   // A platform stand-in: without a running library the game's ad switch answers (tests, ads off).
   lib_ads_v2::Answer a = lib ? lib->show_interstitial_fn(hook->second, false, false, false)
                              : lib_ads_v2::Answer{lib_ads::show_interstitial(hook->second), std::nullopt};
-  // A platform stand-in: records are values here, so the caller's table is not filled in; no caller reads it after.
   if (!params.is_object()) params = Json::object();
   params["placement"] = placement;
   params["shown"] = a.ok;

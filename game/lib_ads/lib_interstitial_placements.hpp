@@ -21,7 +21,9 @@ Json get_param(const std::string& placement);
 // True for true or a value above 0 ("3" counts as 3).
 bool is_enabled(const std::string& placement);
 // Asks the ad library for the placement's interstitial; sends
-// "new_placement_interstitial" (with `params`, `placement`, `shown`, `reason`).
-bool show(const std::string& placement, Json params = Json::object());
+// "new_placement_interstitial" with `params`, to which `placement`, `shown`
+// and `reason` are added in place (a non-record `params` becomes an empty one).
+bool show(const std::string& placement, Json& params);
+inline bool show(const std::string& placement, Json&& params = Json::object()) { return show(placement, params); }
 
 }  // namespace lib_interstitial_placements
