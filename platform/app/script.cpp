@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/app/report.hpp"
@@ -141,6 +142,20 @@ std::string middle_text(const display::Node& n) {
   const auto b = n.content_bounds();
   return std::to_string(static_cast<int>((b.xMin + b.xMax) / 2)) + ", " +
          std::to_string(static_cast<int>((b.yMin + b.yMax) / 2));
+}
+
+// The middle of the part of a node's box that lies on the screen, when that
+// part is at least a fingertip (kShownSide points, or the whole node where it
+// is smaller) each way.
+std::optional<display::Vec2> on_screen_part(const display::Node& n) {
+  constexpr float kShownSide = 16;
+  const auto b = n.content_bounds();
+  const auto& m = display::stage().metrics();
+  const float left = std::max(b.xMin, m.screenOriginX), right = std::min(b.xMax, m.screenOriginX + m.actualContentWidth);
+  const float top = std::max(b.yMin, m.screenOriginY), bottom = std::min(b.yMax, m.screenOriginY + m.actualContentHeight);
+  const float need_w = std::min(kShownSide, b.xMax - b.xMin), need_h = std::min(kShownSide, b.yMax - b.yMin);
+  if (right < left || bottom < top || right - left < need_w || bottom - top < need_h) return std::nullopt;
+  return display::Vec2{(left + right) / 2, (top + bottom) / 2};
 }
 
 bool middle_on_screen(const display::Node& n) {
@@ -324,9 +339,18 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
         fail_(s, "no shown node named '" + quoted_word(s.text) + "' in scene '" + scene::current_name() + "'", kExitScript);
         return false;
       }
-      auto b = n->content_bounds();
-      x = (b.xMin + b.xMax) / 2;
-      y = (b.yMin + b.yMax) / 2;
+      // A child taps only what shows: the middle of the node's part on the
+      // screen; a node with too little of it there (scrolled away, not yet
+      // walked to) fails the step.
+      const auto shown = on_screen_part(*n);
+      if (!shown) {
+        fail_(s, "node '" + quoted_word(s.text) + "' is not on the screen in scene '" + scene::current_name() +
+                     "' (its middle at " + middle_text(*n) + ")",
+              kExitScript);
+        return false;
+      }
+      x = shown->x;
+      y = shown->y;
     }
     std::int64_t finger = ++next_finger_;
     input::touch("began", x, y, finger, now);

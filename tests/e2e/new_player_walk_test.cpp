@@ -561,7 +561,7 @@ TEST_F(NewPlayerWalk, TheSpasBathAndNailStudio) {
   // Left along the reception to the bath's door, above the perfume table at the lower left, and back
   // right a step, out of the way of the door.
   spa_room(s, "sign_bath", "spa_bath", "bath.json", {"200 280", "30 240", "30 240", "30 240", "330 280"});
-  spa_room(s, "nails_sign", "spa_nails", "nails.json");
+  spa_room(s, "nails_sign", "spa_nails", "nails.json", {"400 240", "400 240", "400 240"});
   s.at(1, "key back");
   s.at(1, "wait-scene home_zorarerar 400");
   s.at(60, "report " + file("town.json"));

@@ -212,9 +212,10 @@ TEST_F(SalonStations, ATapAnywhereOnTheHoodChairsSeatSeatsThePet) {
     save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}});
     const std::string walked = file("walked.json"), hinted = file("hinted.json"), seated = file("seated.json");
     Steps s = into_the_salon();
-    for (int k = 0; k < 3; ++k) s.go("tap 470 290", 200);
+    for (int k = 0; k < 4; ++k) s.go("tap 470 290", 200);
+    s.go("tap 420 290", 200);
     s.f += 60;
-    s.report(walked).go("tap-node hairstyle_3", 8).report(hinted);
+    s.report(walked).go("tap-node hairstyle_3 60", 8).report(hinted);
     s.f += 100;
     // From the middle of the chair's group, whose bounds run from the raised hood's top (400 above
     // the seat's origin) to the foot (24 below it).

@@ -101,6 +101,17 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
   }
 }
 
+// A tap is made only on what shows: the town's hairdresser, round the map
+// from where the town opens, is not tapped beyond the screen's edge.
+TEST_F(Script, ATapOnANodeOffTheScreenFailsTheRun) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\nat 1 tap-node hairdresser\n");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find("script.play:2: node 'hairdresser' is not on the screen in scene 'home_zorarerar' (its middle at "),
+            std::string::npos)
+      << r.tail();
+}
+
 // Key names are matched whatever their case: "Escape" and "BACKSPACE" are
 // the back key as "escape" is, and lead from the spa back to the town.
 TEST_F(Script, KeyNamesAreMatchedWithoutCase) {
