@@ -137,7 +137,7 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
   return "";
 }
 
-// A place a child would tap: the node's middle is on the visible screen.
+// Where a node's middle is, for the lines that say why a step failed.
 std::string middle_text(const display::Node& n) {
   const auto b = n.content_bounds();
   return std::to_string(static_cast<int>((b.xMin + b.xMax) / 2)) + ", " +
@@ -158,6 +158,7 @@ std::optional<display::Vec2> on_screen_part(const display::Node& n) {
   return display::Vec2{(left + right) / 2, (top + bottom) / 2};
 }
 
+// A place a child would tap: the node's middle is on the visible screen.
 bool middle_on_screen(const display::Node& n) {
   const auto b = n.content_bounds();
   const auto& m = display::stage().metrics();
