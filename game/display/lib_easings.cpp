@@ -186,8 +186,7 @@ EasingFn withEnterFrame(std::function<void(double value)> callback, const platfo
 }
 
 void load() {
-  // The registry holds (t, d, b, c) curves only; the two factories and three
-  // wrappers take other arguments, so callers reach them as the functions above.
+  // A platform stand-in: the registry holds (t, d, b, c) curves only, so the two factories and three wrappers are reached as the functions above.
   using platform::anim::add_easing;
   add_easing("myOutElastic", [](double t, double d, double b, double c) { return myOutElastic(t, d, b, c); });
   add_easing("myOutElastic2", [](double t, double d, double b, double c) { return myOutElastic2(t, d, b, c); });

@@ -75,8 +75,6 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
     destroy_item("currency_icon");
     const std::string key = st.xl ? currency + "_xl" : currency;
     auto it = currency_icons_def().find(key);
-    // A currency a caller adds under its plain key only shows on a big tag too.
-    if (it == currency_icons_def().end() && st.xl) it = currency_icons_def().find(currency);
     if (!currency.empty() && it != currency_icons_def().end()) {
       auto icon = image(this, it->second.image, it->second.width, it->second.height, "currency_icon");
       icon->anchorX = 1;
@@ -98,10 +96,12 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
   }
   // Mended: a bar sized by characters alone let wide digits run
   // under the currency icon; it is at least the amount and 3 points each side.
+  // The limit is weighed on the width by characters or text, and the padding
+  // never takes a bar that keeps its width past the limit and a cap.
   constexpr float kPad = 6;
   const float aw = price->width();
-  w = std::max(w, aw + kPad);
   if (max_width && w > *max_width + cap) w = *max_width;
+  else w = std::max(w, max_width ? std::min(aw + kPad, *max_width + cap) : aw + kPad);
   if (v.min_width) w = std::max(w, *v.min_width);
   // Mended: a text held to the limit shrinks to fit inside the middle; at the
   // width of the middle and a cap it ran onto the bar's rounded ends.

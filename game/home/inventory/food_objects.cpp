@@ -185,11 +185,11 @@ void UnlockShine::fade_out(std::function<void()> callback, double delay) {
     auto s = weak.lock();
     if (!s) return;
     auto ring = (*s->items)["spin2"], shine = (*s->items)["spin1"];
-    s->add_transition("fade_spin2", ring,
-                      tween(600, {{"alpha", 0}, {"xScale", ring->xScale * 1.5}, {"yScale", ring->yScale * 1.5}}, "outSine"));
+    // The pictures are built at their size, so a fade that replaces one under
+    // way grows them to the same end.
+    s->add_transition("fade_spin2", ring, tween(600, {{"alpha", 0}, {"xScale", 1.5}, {"yScale", 1.5}}, "outSine"));
     s->add_transition("fade_spin1", shine,
-                      tween(650, {{"alpha", 0}, {"xScale", shine->xScale * 1.3}, {"yScale", shine->yScale * 1.3}},
-                            "outSine", callback));
+                      tween(650, {{"alpha", 0}, {"xScale", 1.3}, {"yScale", 1.3}}, "outSine", callback));
   });
 }
 

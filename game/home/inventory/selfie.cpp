@@ -16,8 +16,7 @@ namespace {
 namespace pd = platform::display;
 const std::string kSelfieFolder = "images/home/livingroom/";
 
-// An attachment name is a path below the pet's folder; one that could leave
-// it is refused.
+// Made safe: an attachment name read back from the file becomes a path below the pet's folder, so one that could leave it is refused.
 bool safe_name(const std::string& n) {
   return !n.empty() && n[0] != '/' && n.find('\\') == std::string::npos && n.find("..") == std::string::npos &&
          n.find(':') == std::string::npos;
@@ -144,8 +143,7 @@ std::shared_ptr<SelfiePhoto> new_selfie_photo() {
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
   auto mask = pd::load_texture(kSelfieFolder + (hd ? "lvr_photo_mask-hd.png" : "lvr_photo_mask.png"));
   middle->set_mask(mask);
-  // Platform stand-in: a mask texture already counts its pixels per point, so the
-  // half scale of the "-hd" mask is undone by its pixel scale.
+  // A platform stand-in: a mask texture already counts its pixels per point, so the half scale of the "-hd" mask is undone by its pixel scale.
   if (auto* m = middle->mask_props()) m->xScale = m->yScale = (hd ? 0.5f : 1.0f) * mask->pixel_scale;
   p->xScale = p->yScale = 0.9f;
   p->load_selfie();

@@ -60,6 +60,18 @@ TEST_F(HudPrice, TheTagWidensByCharactersAndKeepsToItsLimits) {
   v.price = "ab";
   t->set_value(v, 50, true);
   EXPECT_FLOAT_EQ(middle(t), t->price->width() + 6);
+  // A text within the limit and a cap keeps its width: padding alone does
+  // not push it over the limit and cut it down to 50.
+  std::string within;
+  for (v.price = within; t->price->width() <= 59 && within.size() < 40;) {
+    within += "a";
+    v.price = within;
+    t->set_value(v, 50, true);
+  }
+  ASSERT_GT(t->price->width(), 59);
+  ASSERT_LE(t->price->width(), 65);
+  EXPECT_GE(middle(t), t->price->width());
+  EXPECT_LE(middle(t), 65);
   // A currency without an icon shows none; the video tag gains the ad mark once.
   v.currency = "no_such_currency";
   t->set_value(v);
