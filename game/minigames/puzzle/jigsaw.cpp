@@ -14,7 +14,6 @@
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/touch.hpp"
-#include "platform/log/log.hpp"
 
 namespace jigsaw {
 
@@ -425,20 +424,15 @@ void build_piece(Puzzle& s, Piece& pc) {
 
 bool init(const std::optional<Params>& params) {
   destroy();
-  // Mended: a refused set-up leaves a debug line, or a blank board would have no cause in the log.
-  auto refuse = [](const std::string& why) {
-    platform::log::debug("JIGSAW", "ERROR: no puzzle set up: " + why);
-    return false;
-  };
-  if (!params) return refuse("no parameters");
+  // A refusal is the answer false alone: the engine writes nothing to the log.
+  if (!params) return false;
   const Params& p = *params;
-  if (p.cnt_x < 2 || p.cnt_y < 2)
-    return refuse("a grid of " + std::to_string(p.cnt_x) + " x " + std::to_string(p.cnt_y) + " (at least 2 x 2)");
-  if (p.image.empty()) return refuse("no picture");
+  if (p.cnt_x < 2 || p.cnt_y < 2) return false;
+  if (p.image.empty()) return false;
   const float s = p.board_scale;
   const float w = p.image_stretch ? p.cnt_x * 160 * s : p.image_width;
   const float h = p.image_stretch ? p.cnt_y * 160 * s : p.image_height;
-  if (!(w > 0) || !(h > 0)) return refuse("the picture's declared size is not above 0");
+  if (!(w > 0) || !(h > 0)) return false;
   auto pz = std::make_unique<Puzzle>();
   pz->p = p;
   pz->serial = ++next_serial;

@@ -156,15 +156,12 @@ TEST_F(JigsawEngine, InitRefusesAndLeavesNothing) {
   ASSERT_TRUE(jg::init(params(3, 3)));
   ASSERT_FALSE(jg::pieces().empty());
   auto narrow = params(1, 3);
-  platform::log::clear();
   EXPECT_FALSE(jg::init(narrow));
-  EXPECT_TRUE(platform::log::contains("a grid of 1 x 3"));
   EXPECT_FALSE(jg::exists());
   EXPECT_EQ(h->find("jigsaw_piece_1"), nullptr);
   for (int c = 0; c < 4; ++c) {
     auto p = params(3, 3);
     if (c == 0) p.image = "";
-    platform::log::clear();
     if (c == 1) p.image_width = 0;
     if (c == 2) p.cnt_y = 1;
     if (c == 3) {
@@ -172,7 +169,6 @@ TEST_F(JigsawEngine, InitRefusesAndLeavesNothing) {
       continue;
     }
     EXPECT_FALSE(jg::init(p)) << c;
-    EXPECT_TRUE(platform::log::contains("no puzzle set up")) << c;
     EXPECT_FALSE(jg::exists());
   }
   // Stretched, the picture takes the board's size whatever it declares.
