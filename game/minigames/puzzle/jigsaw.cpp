@@ -424,7 +424,6 @@ void build_piece(Puzzle& s, Piece& pc) {
 
 bool init(const std::optional<Params>& params) {
   destroy();
-  // A refusal is the answer false alone: the engine writes nothing to the log.
   if (!params) return false;
   const Params& p = *params;
   if (p.cnt_x < 2 || p.cnt_y < 2) return false;
