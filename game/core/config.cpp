@@ -1,5 +1,7 @@
 #include "game/core/config.hpp"
 
+#include <fstream>
+
 #include "game/core/globals.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
@@ -10,7 +12,10 @@ SuffixTable image_suffixes() {
   SuffixTable release = {{"-hd", 1.75}};
   if (!globals().is_simulator()) return release;
   try {
-    if (platform::fs::read_file("xhd_on.txt", platform::fs::Folder::Resource)) return {{"-hd", 0.01}, {"-xhd", 0.02}};
+    // Only whether the file opens counts; its contents are never read.
+    if (auto path = platform::fs::path_for("xhd_on.txt", platform::fs::Folder::Resource);
+        path && std::ifstream(*path).is_open())
+      return {{"-hd", 0.01}, {"-xhd", 0.02}};
   } catch (...) {
     // Any failure while looking keeps the release table.
   }
@@ -21,7 +26,10 @@ std::string suffix_for_scale(const SuffixTable& table, double scale) {
   return platform::display::Stage::suffix_for(table, scale);
 }
 
-void apply() { platform::display::stage().set_content_size(kContentWidth, kContentHeight); }
+void apply() {
+  platform::display::stage().set_content_size(kContentHeight, kContentWidth);
+  apply_image_suffixes();
+}
 
 void apply_image_suffixes() { platform::display::stage().set_image_suffixes(image_suffixes()); }
 

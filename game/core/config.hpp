@@ -18,12 +18,14 @@ inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "a
 
 // Suffix and the least device pixels per content point from which it is used.
 using SuffixTable = std::vector<std::pair<std::string, double>>;
-// "-hd" at 1.75; in a developer run with "xhd_on.txt" in the resource folder,
+// "-hd" at 1.75; in the simulator with "xhd_on.txt" in the resource folder,
 // "-hd" at 0.01 and "-xhd" at 0.02.
 SuffixTable image_suffixes();
 // The suffix of the table for a scale ("" for the base images).
 std::string suffix_for_scale(const SuffixTable& table, double scale);
-// Sets the stage's content area.
+// Hands the configuration to the stage before the start-up's first step: the
+// content area (the game runs in landscape, so the 320 x 480 area lies on its
+// side, 480 wide) and the image suffix table.
 void apply();
 // Hands the suffix table to the stage, which then picks the image files by it.
 void apply_image_suffixes();

@@ -37,13 +37,13 @@ void start(bool on) {
   }
   if (!on) return;
   if (!state.data.is_object()) {
-    // A damaged file is kept aside and reported by the shared reader, so the player's time is not lost unseen.
+    // Mended: a damaged file is kept aside and told by the shared reader, not overwritten unseen by the next mark.
     auto loaded = utils::loadTable(kFile, Folder::Documents, utils::Shape::Object);
     state.data = loaded ? *loaded : Json::object();
     const Json* total = record::find(state.data, "total");
     const auto ms = record::number(total);
     std::vector<std::string> wrong;
-    // A negative count is no time, and past 9e15 ms (some 285,000 years) it would no longer fit its whole number.
+    // Mended: a negative count is no time, and past 9e15 ms (some 285,000 years) it would no longer fit its whole number.
     if (!ms || !(*ms >= 0 && *ms < 9.0e15)) {
       if (total) wrong.push_back("total (not a time)");
       state.data["total"] = 0;
@@ -59,7 +59,7 @@ void start(bool on) {
     if (type == "applicationStart" || type == "applicationSuspend" || type == "applicationExit") {
       mark(type);
     } else if (type == "applicationResume") {
-      // This frame clock runs on while suspended, where a phone's stops: counting starts again from here.
+      // A platform stand-in: this frame clock runs on while suspended, where a phone's stops; counting starts again here.
       globals().active_time.data["session"] = static_cast<long long>(std::floor(globals().run_time_ms()));
     }
     return false;

@@ -363,7 +363,8 @@ std::vector<std::string> list_timers() {
     out.push_back(dashes);
   }
   out.push_back(dashes);
-  for (const auto& l : out) print(l);
+  // Unlike print_timers, the listing is printed in every build.
+  for (const auto& l : out) platform::log::notice("UTILS", l);
   return out;
 }
 

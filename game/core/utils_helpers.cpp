@@ -58,7 +58,7 @@ bool in_array(const Json& value, const Json& list) {
 std::string whole_text(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
 std::string formatTime(long long seconds) {
-  // A time already past shows 0:00:00, never a negative clock.
+  // Mended: a time already past shows 0:00:00, never a negative clock.
   if (seconds < 0) seconds = 0;
   char buf[48];
   std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -66,21 +66,18 @@ std::string formatTime(long long seconds) {
 }
 
 long get_timezone() {
-  // The zone's own offset for this instant, so a daylight-saving change is
-  // never off by an hour.
+  // Mended: the zone's own offset for this instant; a UTC calendar time read back as local time is an hour off in summer time.
   std::time_t now = static_cast<std::time_t>(globals().now_seconds());
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_gmtoff;
 }
 
-// Only ".ogg" files ship, on every target and in the simulator: looking for
-// ".caf" files would find none.
+// A platform stand-in: only Ogg Vorbis sounds ship, for every store and the simulator, so ".caf" files would never be found.
 std::string get_sfx_suffix() { return ".ogg"; }
 
 bool isModuleAvailable(std::string_view module_name) {
-  // Data modules are JSON files read on demand: there is no module loader to
-  // ask, nor a found loader to keep, so the file's presence is the answer.
+  // A platform stand-in: data modules are JSON files read on demand, with no module loader to ask or keep; the file's presence answers.
   if (module_name.empty()) return false;
   std::string path(module_name);
   for (char& c : path)

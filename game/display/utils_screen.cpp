@@ -141,7 +141,8 @@ std::string memUsage(const std::string& prefix) {
   auto [mem, tex] = sample_memory();
   std::string line = prefix + "| MEM: " + fixed(mem, 8) + " - high: " + fixed(g_mem_high, 8) + " | TEX: " +
                      fixed(tex, 6) + " - high: " + fixed(g_tex_high, 6) + " |";
-  platform::log::debug("utils", line);
+  // A developer asks for this line, so it is printed in every build, not only debug runs.
+  platform::log::notice("utils", line);
   return line;
 }
 
@@ -218,7 +219,7 @@ NodePtr screenshotButton(int mode) {
     if (e.phase != "began") return true;
     auto* loop = platform::app::current();
     std::string name = "shots_android_" + std::to_string(++g_shot) + ".jpg";
-    platform::log::debug("utils", "taking screenshot: " + name);
+    platform::log::notice("utils", "taking screenshot: " + name);
     auto path = platform::fs::path_for(name, platform::fs::Folder::Documents);
     if (!loop || !path) return true;
     auto& r = loop->renderer();
@@ -230,7 +231,7 @@ NodePtr screenshotButton(int mode) {
       ok = platform::render::capture_png(r, stage().root(), path->string());
     else
       ok = platform::render::screenshot_png(r, path->string());
-    if (!ok) platform::log::debug("utils", "screenshot failed: " + name);
+    if (!ok) platform::log::notice("utils", "ERROR: screenshot failed: " + name);
     return true;
   });
   return strip;

@@ -342,7 +342,6 @@ void launch_game() {
   };
 
   auto& g = startup_globals();
-  config::apply_image_suffixes();
   g.suffix = std::get<0>(utils::getSuffix());
   g.effect_next = "crossFade";
   g.effect_time = 100;
@@ -488,6 +487,8 @@ bool developer_run() { return settings::flag("debug") && globals().is_simulator 
 void load(const Options& options) {
   State& s = st();
   s.options = options;
+  // The application configuration, in force before the first step as the device's would be.
+  config::apply();
   // A platform stand-in: the desktop window has no device status bar to hide.
   if (options.build_settings.is_object()) settings::load(options.build_settings);
   else settings::load_build();
