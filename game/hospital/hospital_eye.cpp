@@ -785,13 +785,14 @@ class EyePatient : public Patient {
                     {"down", "e_down_off.png", "e_down_on.png", 38, 32, 0, 16.5f, 0, false, true}};
     const std::string side = is_right ? "right" : "left";
     for (auto& b : buttons) {
+      // The "off" image takes the touches; the lit image and the glow lie over it.
+      auto btn = img(group.get(), kRemote + b.off, b.w, b.h, b.x, b.y);
+      auto lit = img(group.get(), kRemote + b.on, b.w, b.h, b.x, b.y);
+      lit->isVisible = false;
       auto glow = img(group.get(), kRemote + "e_button_glow.png", 55, 40, b.x, b.y);
       glow->rotation = b.glow_rot;
       if (b.glow_flip) glow->yScale = -1;
       glow->isVisible = false;
-      auto lit = img(group.get(), kRemote + b.on, b.w, b.h, b.x, b.y);
-      lit->isVisible = false;
-      auto btn = img(group.get(), kRemote + b.off, b.w, b.h, b.x, b.y);
       if (b.mirror) lit->xScale = btn->xScale = -1;
       btn->name = "remote_" + side + "_" + b.type;
       btn->fields = {{"remote", side}, {"button_type", b.type}};
@@ -887,16 +888,19 @@ class EyePatient : public Patient {
     release_look();
     hint(left ? "right_remote" : "left_remote");
     std::weak_ptr<EyePatient> weak = std::static_pointer_cast<EyePatient>(shared_from_this());
-    tween(*this, "snap_" + remote, c, {{"x", tx}, {"y", ty}}, 500, "outSine", [weak] {
-      if (auto p = weak.lock()) {
-        p->moving_cross = nullptr;
-        p->stop_audio();
-      }
+    std::weak_ptr<Node> wc = c;
+    tween(*this, "snap_" + remote, c, {{"x", tx}, {"y", ty}}, 500, "outSine", [weak, wc] {
+      auto p = weak.lock();
+      // Mended: the other remote pressed during the snap steers its own cross; ending the snap
+      // must not forget that cross, or it would slide past its eye unchecked and silent.
+      if (!p || p->moving_cross != wc.lock()) return;
+      p->moving_cross = nullptr;
+      p->stop_audio();
     });
     play("aparature_move_out");
     tween(*this, "sink_" + remote, (*groups)[remote], {{"y", 450}}, 1000, "outSine");
     if (++machine_1_steps_done == 2) {
-      // Both aligned: the other remote has sunk already, so no hint bounces it.
+      // Mended: with both crosses set the hint would go on bouncing a remote sunk out of sight.
       cancel_timer("hint");
       after(*this, "end_machine_1", 1000, [weak] {
         if (auto p = weak.lock()) p->end_machine_1_step();

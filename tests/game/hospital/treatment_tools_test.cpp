@@ -362,6 +362,39 @@ TEST_F(Tools, ACrossLocksOntoItsEyeWithin5PxAndMovesOnAt6) {
   }
 }
 
+// The right remote pressed while the left cross is still sliding onto its
+// eye steers its own cross on: it locks onto its eye when it gets there, and
+// the machine's move sound goes on while it moves.
+TEST_F(Tools, ACrossSteeredWhileTheOtherSnapsStillLocksOntoItsEye) {
+  visit("hospital_eye", "eye");
+  ASSERT_TRUE(hospital::open_eye_step(*sc->patient, 1));
+  h->advance(1200);
+  auto left = h->find("e_cross_left"), right = h->find("e_cross_right");
+  auto up = h->find("remote_left_up"), rightward = h->find("remote_right_right");
+  ASSERT_TRUE(left && right && up && rightward);
+  const float ltx = left->fields.value("target_x", 0.f), lty = left->fields.value("target_y", 0.f);
+  const float rtx = right->fields.value("target_x", 0.f), rty = right->fields.value("target_y", 0.f);
+  left->x = ltx;
+  left->y = lty + 3;
+  up->dispatch_touch(touch("began", hospital::to_screen(*up)));
+  h->frames(2);
+  up->dispatch_touch(touch("ended", hospital::to_screen(*up)));
+  right->x = rtx - 40;
+  right->y = rty;
+  h->advance(100);
+  auto e = touch("began", hospital::to_screen(*rightward));
+  e.id = 5;
+  ASSERT_TRUE(rightward->dispatch_touch(e));
+  h->advance(600);
+  EXPECT_FLOAT_EQ(left->x, ltx);
+  EXPECT_FLOAT_EQ(left->y, lty) << "the left cross has snapped";
+  h->advance(700);
+  EXPECT_FLOAT_EQ(right->x, rtx) << "the right cross stopped on its eye";
+  EXPECT_FLOAT_EQ(right->y, rty);
+  e.phase = "ended";
+  EXPECT_FALSE(rightward->dispatch_touch(e)) << "its remote is blocked now";
+}
+
 // Every lens on the left eye leaves the picture blurred by the difference of
 // the two blurs; only the target's own strength locks, and each lens put on
 // replaces the one before.
