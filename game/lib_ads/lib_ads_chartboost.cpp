@@ -34,6 +34,7 @@ Chartboost::Chartboost()
     if (plugin) call("load");
     else if (desktop) desktop->Chartboost("load");
   };
+  // Kept: the show answers nothing; the library's adapter interface takes no answer from a show and reads none.
   show_interstitial = [this](const Json&) {
     debug("show_interstitial");
     const bool loaded = isLoaded();

@@ -44,9 +44,12 @@ bool show(const std::string& placement, Json& params) {
   auto hook = hooks_def.find(placement);
   if (hook == hooks_def.end()) return false;
   auto* lib = lib_ads::live();
+  // With ads off there is no library to ask: nothing is shown and nothing is logged.
+  const bool stand_in = !lib && (lib_ads::switch_engaged() || !lib_ads::stand_in().is_null());
+  if (!lib && !stand_in) return false;
   if (lib && !lib->show_interstitial_fn) return false;
   if (lib && debug_simulator() && settings::get("debug_new_placements")) lib->hook_names.insert(hook->second);
-  // A platform stand-in: without a running library the game's ad switch answers (tests, ads off).
+  // A platform stand-in: with no ad networks here, "lib_ads.json" or a test's switch plays the library.
   lib_ads_v2::Answer a = lib ? lib->show_interstitial_fn(hook->second, false, false, false)
                              : lib_ads_v2::Answer{lib_ads::show_interstitial(hook->second), std::nullopt};
   if (!params.is_object()) params = Json::object();

@@ -23,6 +23,7 @@ bool is_enabled(const std::string& placement);
 // Asks the ad library for the placement's interstitial; sends
 // "new_placement_interstitial" with `params`, to which `placement`, `shown`
 // and `reason` are added in place (a non-record `params` becomes an empty one).
+// False, with nothing sent, when the placement is off or there is no ad library.
 bool show(const std::string& placement, Json& params);
 inline bool show(const std::string& placement, Json&& params = Json::object()) { return show(placement, params); }
 

@@ -238,12 +238,21 @@ TEST_F(Simulated, PlacementsFollowTheRemoteTableAndReportTheirReason) {
     EXPECT_FALSE(lib_interstitial_placements::is_enabled("minigame_enter")) << v.dump();
   }
   settings::set("interstitial_params", {{"new_placements", {{"world_location", true}}}});
+  // Ads off: no library to ask, so nothing shows and nothing is logged; a
+  // test's switch stands in for the library and is asked.
+  EXPECT_FALSE(lib_interstitial_placements::show("world_location", {{"to_scene", "town"}}));
+  EXPECT_EQ(analytics_count("new_placement_interstitial"), 0);
+  lib_ads::test_switch::ready_interstitial(true);
+  EXPECT_TRUE(lib_interstitial_placements::show("world_location", {{"to_scene", "town"}}));
+  EXPECT_EQ(analytics_count("new_placement_interstitial"), 1);
+  h->advance(3000);
+  lib_ads::reset();
   simulated_ads::configure("admob", "interstitial", {{"load", "fill"}});
   auto doc = document({hook("admob", "interstitial", 1)}, {{"h", "world_location_interstitial"}});
   auto& lib = running(doc);
   (void)lib;
   EXPECT_FALSE(lib_interstitial_placements::show("world_location", {{"to_scene", "town"}}));
-  ASSERT_EQ(analytics_count("new_placement_interstitial"), 1);
+  ASSERT_EQ(analytics_count("new_placement_interstitial"), 2);
   Json last;
   for (const auto& e : events("analytics_event"))
     if (e["log_name"] == "new_placement_interstitial") last = e["log_params"];

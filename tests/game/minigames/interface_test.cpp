@@ -482,6 +482,7 @@ TEST_F(InterfaceTest, DoubleCoinsVideoTriplesWithFactorThree) {
 
 TEST_F(InterfaceTest, LevelDoneAsksForAnInterstitialEveryTwo) {
   settings::set("interstitial_params", {{"new_placements", {{"level_done_every", 2}}}});
+  lib_ads::test_switch::ready_interstitial(false);  // the switch plays the ad library
   stub("minigame_ballsort");
   go("minigame_ballsort");
   int next_levels = 0;
