@@ -5,7 +5,6 @@
 #include <set>
 
 #include "game/core/globals.hpp"
-#include "game/core/languages.hpp"
 #include "game/core/lib_cache.hpp"
 #include "game/core/load_save.hpp"
 #include "game/core/record.hpp"
@@ -79,8 +78,8 @@ void request_list() {
 void check() {
   State& s = state();
   ++s.check_counter;
-  // A build that names no server never gets a list: waiting the whole ten
-  // seconds for one would only show the dots.
+  // A platform stand-in: a build that names no cross-promotion server sends no list request, so the shipped
+  // list shows at the first check rather than after ten seconds of dots.
   const bool can_load = !settings::text("crosspromo_host").empty();
   if (can_load && !all_icons_present() && s.check_counter < kChecks) return;
   s.check_timer.cancel();
@@ -121,6 +120,7 @@ std::optional<Json> accept_entry(const Json& entry, std::string* why, bool key_v
     if (!v || v->is_null()) continue;
     if (!v->is_string() && !v->is_number()) return refuse(key + " is not text");
     const std::string text = v->is_string() ? v->get<std::string>() : record::to_text(*v);
+    // Made safe: a server value holding the data file's separators would write entries of its own into the file.
     if (key_value_file && (text.find('~') != std::string::npos || text.find("<=>") != std::string::npos ||
                            (text.find(':') != std::string::npos && !colon_allowed(key, text))))
       return refuse(key + " holds \":\" or \"~\": " + text);
@@ -231,7 +231,7 @@ platform::net::Handle download_icon(const std::string& folder, const std::string
       if (done) done(IconOutcome::network_error);
       return;
     }
-    // An error page saved as the icon would pass for it for a month.
+    // Mended: an error page saved as the icon would pass for it for a month; it is deleted and not asked again.
     if (!lib_ads_net::is_answer_status(r.status) || !lib_ads_net::is_png_file(path, fs::Folder::Caches)) {
       debug("icon refused (status " + std::to_string(r.status) + ", not a PNG): " + r.url);
       fs::remove(path, fs::Folder::Caches);
@@ -444,11 +444,8 @@ std::optional<ListAnswer> read_list_answer(long status, const std::string& body,
 
 bool network_or_alert() {
   if (utils::testNetworkConnection()) return true;
-  // The alert speaks the player's language; the English table holds these texts word for word.
-  platform::native::show_alert(
-      languages::text("intf_add_games", "More games"),
-      languages::text("more_games_offline", "You need working internet connection to see other games!"),
-      {languages::text("native_ok", "OK")}, [](int) {});
+  platform::native::show_alert("More games", "You need working internet connection to see other games!", {"OK"},
+                               [](int) {});
   return false;
 }
 
@@ -466,6 +463,7 @@ bool mark_new_games(Json& games, const Json& known) {
 
 void send_list_request(platform::net::Handle& in_flight, const std::function<std::optional<std::string>()>& url,
                        void (*on_answer)(bool, long, const std::string&), DebugLine debug) {
+  // Mended: one request at a time; each check of a stale list would otherwise send the same request again.
   if (in_flight) {
     debug("a list request is under way; no second one");
     return;
@@ -484,6 +482,7 @@ bool icons_present(const std::optional<Json>& list, const std::string& folder, c
   if (!list) return false;
   for (const Json& e : *list) {
     auto file = icon_file(e);
+    // An icon refused in this run is settled: it never comes, and waiting for it would hold the grid back.
     if (!file || chain.refused.count(*file)) continue;
     if (!lib_cache::file_exists(folder + "/" + *file)) return false;
   }
@@ -492,8 +491,8 @@ bool icons_present(const std::optional<Json>& list, const std::string& folder, c
 
 void next_icon(IconChain& chain, const Json& list, const std::string& folder, std::function<void()> walk) {
   if (chain.request) return;
-  // Without a server the lists are the shipped ones, with their own pictures,
-  // whose icon addresses name no real host: nothing is asked.
+  // A platform stand-in: without a server the lists are the shipped ones, with their own pictures, whose icon
+  // addresses name no real host: nothing is asked.
   if (settings::text("crosspromo_host").empty() && settings::text("crosspromo_endpoint_server").empty()) return;
   for (const Json& e : list) {
     auto file = icon_file(e);

@@ -282,6 +282,7 @@ std::optional<std::string> cache_file_name(std::string_view url) {
   return std::string(name);
 }
 
+// Made safe: a name from a server's list never deletes the art room's paintings ("gallery_") from the documents folder.
 std::optional<std::string> removable_documents_picture(std::string_view url) {
   auto name = cache_file_name(url);
   if (!name || name->rfind("gallery_", 0) == 0) return std::nullopt;

@@ -173,7 +173,7 @@ void set_variant(MapObject& place, const std::string& part, int id) {
   const int at = old->index_in_parent();
   old->remove_self();
   auto self = std::static_pointer_cast<MapObject>(place.shared_from_this());
-  auto img = add_place_part(self, *layer, *lp, 0, id);
+  auto img = add_place_part(self, *layer, *lp, old->fields.value("item_id", 0), id);
   img->remove_self();
   layer->insert(static_cast<std::size_t>(std::max(0, at)), img);
   img->fields["selected_id"] = id;

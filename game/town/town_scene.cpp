@@ -207,7 +207,6 @@ void TownScene::create(const Json& params) {
   const bool at_night = lib_stats::get_game_data("night") == 1;
   sun_moon->change(at_night ? "moon" : "sun");
   set_darkness(at_night, true);
-  world->load_land();
   std::weak_ptr<World> weak = world;
   sky->add_touch_listener([weak](const pd::TouchEvent& e) {
     if (auto w = weak.lock()) return w->touch(e);
@@ -312,15 +311,15 @@ void TownScene::add_scene_char(bool show, bool instant) {
   };
   // The idle after sailing says nothing: the pet has just been moving.
   world->boat_idle = [this] { select_boat_action(true); };
+  // Any fishing ends and the boat idle is chosen first; a refusal then replaces that idle, straight on the bus
+  // (the need gate would answer a sick pet with the land's head shake).
   world->boat_touched = [this](bool allowed) {
-    if (!allowed) {
-      if (pet) pet->mute();
-      lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "deny_action_boat"},
-                                {"anim_callback", boat_idle_after()}});
-      return;
-    }
     if (boat && boat->fishing) boat->fish(false);
     else select_boat_action();
+    if (allowed) return;
+    if (pet) pet->mute();
+    platform::input::bus().dispatch("stats_update",
+                                    {{"action", "deny_action_boat"}, {"anim_callback", boat_idle_after()}});
   };
   world->calc_char_offset();
   new_position();

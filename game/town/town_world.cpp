@@ -34,7 +34,7 @@ namespace pd = platform::display;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Kept: "sky_front" holds the sun/moon switch over the clouds, below the land and the carried pet
+// Kept: the town scene puts its sun/moon switch in "sky_front", over the clouds, below the land and the carried pet
 const char* const kLayers[] = {"hills_3",  "hills_2", "hills_1",   "clouds",  "sky_front", "map_back", "birds",
                                "land",     "map_back1", "map",     "map_top", "map_top1", "flowers",
                                "character", "flowers_front", "map_front", "map_front1", "drag"};
@@ -48,6 +48,8 @@ void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
 // A part of a generic object: a catalog choice or a plain picture; missing
 // pictures come out as labelled placeholders at the layout's size.
+// `place` names the room-data slots of an editable place; it is empty for
+// the others, whose records give their looks instead.
 NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::string& place,
                    std::optional<int> shown) {
   Json part = layout_part;
@@ -91,10 +93,15 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
       img->tint = {c[0].get<float>() / 255, c[1].get<float>() / 255, c[2].get<float>() / 255, 1};
     }
   }
-  // Kept: the part's name serves as its idx, and its variant list is looked up in the catalog by def_name
-  // where it is needed; no caller reads a position or a copy of the list on the part.
-  img->fields["def_name"] = part.contains("tint_def") ? part["tint_def"] : part.value("def", Json());
+  const Json def_name = tinted ? part["tint_def"] : part.value("def", Json());
+  img->fields["idx"] = img->name;
+  img->fields["item_id"] = n;
+  img->fields["def_name"] = def_name;
   if (selected) img->fields["selected_id"] = *selected;
+  if (def_name.is_string()) {
+    const Json& list = home_lib_inventory_def::catalog(def_name.get<std::string>());
+    if (list.is_array() && !list.empty()) img->fields["def"] = list;
+  }
   return img;
 }
 
@@ -157,7 +164,8 @@ void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
 }
 
 NodePtr add_place_part(const MapObjectPtr& o, pd::Node& layer, const Json& part, int n, std::optional<int> shown) {
-  auto img = build_part(&layer, part, n, o->name, shown);
+  const bool editable = o->params.value("editable", false) == true;
+  auto img = build_part(&layer, part, n, editable ? o->name : std::string(), shown);
   o->items[img->name] = img;
   if (o->params.contains("action") && part.value("touchable", false)) listen_place_touch(o, *img);
   return img;
@@ -255,6 +263,7 @@ std::shared_ptr<World> World::create(const Json& places) {
   w->night = lib_stats::get_game_data("night") == 1;
   w->add_weather_spots("rain", rain_pos_def());
   w->add_weather_spots("snow", snow_pos_def());
+  w->load_land();
   w->load_hills();
   w->load_clouds();
   auto& st = lib_stats::store();
@@ -562,8 +571,8 @@ void World::enterFrame(double now_ms) {
   auto& st = lib_stats::store();
   if (speed != 0) {
     st.save_disabled = true;
-    // A stalled frame (the game held in the background) turns the map by at
-    // most half a second's worth, not by the whole pause.
+    // Mended: a stalled frame (the game held in the background) turns the map by at most half a second's worth,
+    // not by the whole pause, which would jump the pet far past where it was going.
     const float step = speed * std::min(f, 30.f);
     auto p = pet.lock();
     bool stopped = false;
@@ -594,8 +603,11 @@ void World::enterFrame(double now_ms) {
         }
       }
       if (target_rotation) {
+        const float before = *target_rotation;
         *target_rotation -= step;
-        if (std::fabs(*target_rotation) < 1) spin(std::nullopt);
+        // Mended: a long frame that carries the map past the tapped spot stops it too; within a degree alone, a
+        // running pet overshot it and ran on until the sea.
+        if (std::fabs(*target_rotation) < 1 || (before < 0) != (*target_rotation < 0)) spin(std::nullopt);
       }
       load_map();
     }

@@ -149,8 +149,8 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
     if (!self || type != "video") return;
     lib_ads::show_video(video_name);
     platform::input::bus().dispatch("rewarded_video_event", {{"action", "preload"}});
-    // Sent as the bare action: every caller takes "error" from this dialog as its call to refresh.
-    if (callback) callback("error");
+    // The attempt counts as failed until "give_reward" follows; reload asks the caller to refresh its offer.
+    if (callback) callback(Json{{"action", "error"}, {"reload", true}});
     if (self->change_state) self->change_state("wait");
   };
   const bool logged = reward_amount > 0 && !video_name.empty() && (currency == "coins" || currency == "diamonds");

@@ -355,8 +355,7 @@ void RewardedCoinsButton::reward(const Json& action, bool reload) {
     s["shown_videos"] = (s.contains("shown_videos") && s["shown_videos"].is_number() ? s["shown_videos"].get<double>() : 0) + 1;
     utils::saveSession();
   }
-  // The watch-video dialog reports the start of its video as "error" alone,
-  // without a reload flag: that report is the reload.
+  // The start of the video comes as "error" with reload: the button checks again whether it shows.
   if (reload || action == "error")
     rewarded_video_event({{"action", "preload"}, {"success", false}});
 }

@@ -18,6 +18,9 @@
 
 namespace {
 
+// What the watch-video dialog tells its caller when the video is asked for.
+const Json kStarted = {{"action", "error"}, {"reload", true}};
+
 class Offers : public Dialogs {
  protected:
   std::vector<Json> answers;
@@ -52,8 +55,8 @@ TEST_F(Offers, WatchVideoByPlaybackOutcome) {
     std::vector<Json> answers;
     const char* logged;
   } cases[] = {
-      {true, {"error", "give_reward", "exit"}, "video watched"},
-      {false, {"error", "exit"}, "video skipped"},
+      {true, {kStarted, "give_reward", "exit"}, "video watched"},
+      {false, {kStarted, "exit"}, "video skipped"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
@@ -95,7 +98,7 @@ TEST_F(Offers, WatchVideoClosedWhileWaitingIgnoresALaterResult) {
   EXPECT_EQ(slot(), nullptr);
   EXPECT_EQ(hli::module().change_video_dialog_state, nullptr);
   lib_ads::test_switch::end_video(true);
-  EXPECT_EQ(answers, (std::vector<Json>{"error", "exit"}));
+  EXPECT_EQ(answers, (std::vector<Json>{kStarted, "exit"}));
   auto ev = analytics("rewarded_video_gift");
   ASSERT_EQ(ev.size(), 1u);
   EXPECT_EQ(ev[0]["log_video_dialog_event_clicked"], "waiting for video");

@@ -661,3 +661,79 @@ TEST_F(TownPlaces, QuickTapsRunAndATapWhileRunningWalksAgain) {
   }
   town->destroy();
 }
+
+// A running pet whose tap target is passed within one long frame (the game
+// held up for half a second) stops there instead of running on to the sea.
+TEST_F(TownPlaces, ALongFrameThatCarriesARunningPetPastItsTapStopsTheMap) {
+  auto town = std::make_shared<hz::TownScene>();
+  town->view = std::make_shared<platform::display::Node>();
+  town->create(Json::object());
+  ASSERT_TRUE(town->world && town->pet);
+  auto& w = *town->world;
+  const float a = 3 * 3.14159265f / 180;  // 3 degrees right of the pet at the top
+  platform::display::TouchEvent e;
+  e.x = hz::core_x() + hz::world_radius * std::sin(a);
+  e.y = hz::core_y() - hz::world_radius * std::cos(a);
+  for (double at : {0.0, 200.0}) {
+    e.phase = "began";
+    e.time = at;
+    w.touch(e);
+    e.phase = "ended";
+    e.time = at + 50;
+    w.touch(e);
+  }
+  ASSERT_TRUE(w.is_running);
+  ASSERT_TRUE(w.target_rotation.has_value());
+  const float zero = w.world_zero;
+  hz::reset_frame_factor(250);
+  w.enterFrame(750);  // 30 frames at once: 6 degrees at the running speed
+  EXPECT_EQ(w.speed, 0) << "the tapped spot was passed";
+  EXPECT_NEAR(w.world_zero, zero - 30 * hz::run_speed / hz::frame_rate, 1e-3);
+  w.enterFrame(750 + 1000.0 / 60);
+  EXPECT_NEAR(w.world_zero, zero - 30 * hz::run_speed / hz::frame_rate, 1e-3) << "and it stays still";
+  town->destroy();
+}
+
+// In the boat at the sea's end, a touch towards the land ends the fishing,
+// and the refusal is the boat's own head shake with the boat idle after it,
+// for a sick pet as well (not the land's shake with the hospital speech).
+TEST_F(TownPlaces, ATouchTowardsLandFromTheBoatEndsTheFishingAndRefusesWithTheBoatsShake) {
+  for (const bool sick : {false, true}) {
+    SCOPED_TRACE(sick ? "sick" : "healthy");
+    lib_stats::reset_for_tests();
+    if (sick) {
+      ASSERT_TRUE(lib_stats::set_disease("tail"));
+    }
+    auto town = std::make_shared<hz::TownScene>();
+    town->view = std::make_shared<platform::display::Node>();
+    town->create(Json::object());
+    ASSERT_TRUE(town->world && town->pet);
+    auto& w = *town->world;
+    const auto sea = w.no_walk_sections.front();
+    w.load_map(-(sea.finish - 0.03f));  // the pet just inside the sea, the shore to its right
+    w.calc_char_offset();
+    town->put_cat_in_boat(true, true);
+    ASSERT_EQ(town->pet->current_state, "boat");
+    ASSERT_TRUE(town->boat);
+    town->boat->fishing = true;
+    std::vector<Json> sent;
+    const auto listener = platform::input::bus().add("stats_update", [&sent](const Json& ev) {
+      sent.push_back(ev);
+      return false;
+    });
+    platform::display::TouchEvent e;
+    const float a = 20 * 3.14159265f / 180;
+    e.x = hz::core_x() + hz::world_radius * std::sin(a);
+    e.y = hz::core_y() - hz::world_radius * std::cos(a);
+    e.phase = "began";
+    w.touch(e);
+    platform::input::bus().remove(listener);
+    EXPECT_EQ(w.speed, 0) << "the boat does not move";
+    EXPECT_FALSE(town->boat->fishing);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().value("action", ""), "deny_action_boat");
+    EXPECT_TRUE(sent.back().contains("anim_callback")) << "the boat idle follows";
+    for (const auto& ev : sent) EXPECT_NE(ev.value("action", ""), "deny_action") << ev.dump();
+    town->destroy();
+  }
+}
