@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/lib_cache.hpp"
 #include "game/core/load_save.hpp"
 #include "game/core/record.hpp"
@@ -444,8 +445,12 @@ std::optional<ListAnswer> read_list_answer(long status, const std::string& body,
 
 bool network_or_alert() {
   if (utils::testNetworkConnection()) return true;
-  platform::native::show_alert("More games", "You need working internet connection to see other games!", {"OK"},
-                               [](int) {});
+  // Mended: the alert speaks the player's language, as every other text does; the English table holds these
+  // texts word for word.
+  platform::native::show_alert(
+      languages::text("intf_add_games", "More games"),
+      languages::text("more_games_offline", "You need working internet connection to see other games!"),
+      {languages::text("native_ok", "OK")}, [](int) {});
   return false;
 }
 
