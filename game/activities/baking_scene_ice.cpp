@@ -258,8 +258,8 @@ class JellyScene : public BowlScene {
     const std::string key = fruit->name;
     if (fruit_lands_in_bowl(fruit->x, bottom, bowl_x, bowl_y)) {
       start_effect("Splash", fruit->x, bowl_y - 5);
-      // Into the bowl without moving on screen; the newest lies behind. It sinks only into the
-      // jelly's top, above the bowl's front rim, so it stays in sight.
+      // Into the bowl without moving on screen; the newest lies behind.
+      // Mended: it sinks only into the jelly's top, inside the rim, as 35 below the centre hides it behind the bowl's front.
       const pd::Vec2 at = fruits_->content_to_local(fruit->x, fruit->y);
       fruits_->insert(0, fruit);
       fruit->x = at.x;
