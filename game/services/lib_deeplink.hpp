@@ -39,10 +39,9 @@ struct Action {
 
 struct InitOptions {
   Json launch_args = Json::object();  // {url} of the link that launched the game
-  // Links from outside the game (the launch URL, application-open events)
-  // are taken only with this scheme ("pomsi" takes "pomsi://..."); empty
-  // takes none. Links the game hands over itself are not checked. Made safe:
-  // only links of the scheme this game registers are followed.
+  // Made safe: any app or web page can send a link, so links from outside the game (the launch URL,
+  // application-open events) are taken only with this scheme ("pomsi" takes "pomsi://..."); empty takes none.
+  // Links the game hands over itself are not checked.
   std::string own_scheme{};
   std::map<std::string, SceneRoute> allowed_scenes;
   std::map<std::string, Action> allowed_actions;
