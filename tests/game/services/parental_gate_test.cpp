@@ -136,7 +136,7 @@ TEST_F(ParentalGate, ThePadlockRocksOnThePanel) {
   EXPECT_EQ(seen.size(), 8u) << "every frame comes round, again and again";
 }
 
-TEST_F(ParentalGate, AWrongAnswerShakesAndAsksANewQuestion) {
+TEST_F(ParentalGate, AWrongAnswerShakesAndKeepsTheSum) {
   pg::show_dialog(request());
   auto gate = pg::open_gate();
   ASSERT_NE(gate, nullptr);
@@ -147,7 +147,7 @@ TEST_F(ParentalGate, AWrongAnswerShakesAndAsksANewQuestion) {
   EXPECT_TRUE(gate->typed.empty());
   h->advance(500);
   EXPECT_TRUE(gate->enabled);
-  EXPECT_NE(first.a * 100 + first.b, gate->question.a * 100 + gate->question.b);
+  EXPECT_EQ(first.a * 100 + first.b, gate->question.a * 100 + gate->question.b) << "the same sum is asked again";
   EXPECT_NEAR(gate->x, platform::display::stage().metrics().contentWidth / 2, 0.01);
   answer(gate->question.sum() + 1);
   h->advance(500);
