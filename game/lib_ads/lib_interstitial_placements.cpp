@@ -46,7 +46,7 @@ bool show(const std::string& placement, Json& params) {
   auto* lib = lib_ads::live();
   if (lib && !lib->show_interstitial_fn) return false;
   if (lib && debug_simulator() && settings::get("debug_new_placements")) lib->hook_names.insert(hook->second);
-  // A platform stand-in: without a running library the game's ad switch answers (tests, ads off).
+  // Mended: without a running ad library (ads off, the age gate still open) the game's ad switch answers, not a null library.
   lib_ads_v2::Answer a = lib ? lib->show_interstitial_fn(hook->second, false, false, false)
                              : lib_ads_v2::Answer{lib_ads::show_interstitial(hook->second), std::nullopt};
   if (!params.is_object()) params = Json::object();
