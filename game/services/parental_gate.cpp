@@ -79,10 +79,9 @@ Question draw_question(bool easy, std::mt19937& random) {
 bool is_enabled() {
   Module& m = module();
   if (!m.on) {
-    // Made safe: in a game for young children the grown-up question stands
-    // unless the build sets parental_gate to false, so its catalogue fallback is on.
+    // On only when the build sets parental_gate exactly true, as this build's settings do.
     const auto* v = settings::get("parental_gate");
-    m.on = !(v && *v == false);
+    m.on = v && *v == true;
   }
   return *m.on;
 }

@@ -16,6 +16,7 @@ class ParentalGate : public ServicesTest {
   int passed = 0, failed = 0;
   void SetUp() override {
     ServicesTest::SetUp();
+    settings::set("parental_gate", true);
     pg::reset();
   }
   void TearDown() override {
@@ -50,9 +51,9 @@ TEST(ParentalGateQuestions, EasyAndHardSumsStayInTheirRangesOverManySeeds) {
   EXPECT_EQ(easy_sums.size(), 13u) << "every sum from 6 to 18 comes up";
 }
 
-TEST_F(ParentalGate, OffOnlyWhenTheSettingIsExactlyFalse) {
+TEST_F(ParentalGate, OnOnlyWhenTheSettingIsExactlyTrue) {
   for (const auto& [value, on] : std::vector<std::pair<Json, bool>>{
-           {Json(), true}, {Json(false), false}, {Json(true), true}, {Json(0), true}, {Json("false"), true}}) {
+           {Json(), false}, {Json(false), false}, {Json(true), true}, {Json(1), false}, {Json("true"), false}}) {
     pg::reset();
     if (value.is_null()) settings::set("parental_gate", nullptr);
     else settings::set("parental_gate", value);
