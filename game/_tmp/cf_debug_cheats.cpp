@@ -201,7 +201,7 @@ void rate_dialog() {
   auto& hud = home_lib_interface::module().main_interface;
   if (!hud) return;
   hud->show_rate_dialog(true, [](const Json& answer) {
-    // Made safe: the store page opens through the game's one way out, behind the parents' gate.
+    // Mended: the store page opens through the game's one way out, behind the parents' gate, as every other way out.
     if (answer == 1) home_lib_interface::leave_app(settings::text("ReviewURL"));
   });
 }

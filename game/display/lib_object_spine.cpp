@@ -362,8 +362,8 @@ void SpineObject::add_attachment(const std::string& slot, const std::string& att
     fault("WARNING: slot not found - " + slot);
     return;
   }
-  // A platform stand-in: the spa clears a slot with the attachment "0", which our
-  // skeleton data need not draw, so "0" always empties the slot.
+  // Kept: the spa clears a slot with the attachment "0", which our skeleton
+  // data need not hold, so "0" always empties the slot.
   if (!skeleton->getAttachment(slot, attachment) && attachment != "0") {
     fault("WARNING: attachment not found - " + attachment);
     return;

@@ -224,7 +224,6 @@ NodePtr screenshotButton(int mode) {
     if (!loop || !path) return true;
     auto& r = loop->renderer();
     bool ok = false;
-    // A platform stand-in: the pictures are PNG data whatever the name says; the platform writes no JPEG.
     if (mode == 2 && platform::scene::current() && platform::scene::current()->view)
       ok = platform::render::capture_png(r, *platform::scene::current()->view, path->string());
     else if (mode == 3)

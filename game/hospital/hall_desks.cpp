@@ -183,7 +183,7 @@ bool DeskMagazines::playing() const {
 
 // The magazines lie on the waiting table in the floor's lower right: a tap
 // leafs them and goes on to the floor beneath, so the pet still walks there.
-// Kept: the hall's floor walk relies on it (a tap there walks the pet on; the e2e hall walks tap there).
+// Mended: the table stands in front of the floor the pet walks on to the doors on its right; taking the tap would stop that walk.
 bool DeskMagazines::touch(const TouchEvent& e) {
   if (e.phase != "began" || playing()) return false;
   if (auto s = std::dynamic_pointer_cast<pd::Sprite>(items->at("magazines"))) {

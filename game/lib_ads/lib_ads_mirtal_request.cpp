@@ -600,7 +600,7 @@ void HouseRequest::on_video_click(const Json& event) {
   const std::string campaign = p ? p->inline_campaign : "xpv";
   const std::string app = record::text(event, "sku"), url = record::text(event, "url");
   const std::string creative = id_text(event.value("creative_id", Json()));
-  // Made safe: leaving for the store always passes the parents' gate; its own switch decides if it asks.
+  // Leaving for the store passes the parents' gate; its own switch decides if it asks.
   parental_gate::show_dialog({[report, app, url, creative, campaign] {
                                 if (open_promoted_app(app, url, creative, campaign).ok) report();
                               },

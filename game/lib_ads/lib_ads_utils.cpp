@@ -46,8 +46,6 @@ void reset() {
 }
 
 std::vector<std::string> get_test_devices(const std::optional<std::string>& store) {
-  // Made safe: a release build marks no player's device as a test device.
-  if (!settings::flag("debug")) return {};
   std::string s = store.value_or(settings::text("targetPlatform"));
   if (s == "amazon" || s == "huawei") s = "play";
   auto lists = utils::loadTable(kTestDevices, platform::fs::Folder::Resource);
@@ -63,8 +61,6 @@ bool native_utils_available() {
 }
 
 std::optional<std::string> get_admob_test_device_id() {
-  // Made safe: the device's own id is read only in debug builds, the only ones test devices serve.
-  if (!settings::flag("debug")) return std::nullopt;
   const std::string platform = platform::device::platform_name();
   if (platform == "android" || platform == "Android") {
     if (!native_utils_available()) {

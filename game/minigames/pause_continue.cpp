@@ -45,16 +45,8 @@ struct VideoOffer {
 
 VideoOffer video_offer() {
   VideoOffer o;
-  // Kept: with videos switched off the ad layer is not asked; the reason is its own word for that case, so the
-  // analytics server gets one value for it whichever switch is off.
-  if (!constants::table().value("rv_continue_minigame_enabled", true)) {
-    o.reason = "videos_disabled";
-    return o;
-  }
-  if (!session_videos_on()) {
-    o.reason = "videos_disabled";
-    return o;
-  }
+  // With videos switched off the ad layer is not asked, so there is no reason to tell.
+  if (!constants::table().value("rv_continue_minigame_enabled", true) || !session_videos_on()) return o;
   auto a = lib_ads::is_video_ready(video_hook());
   o.reason = a.reason;
   if (!a.ready) return o;
@@ -237,9 +229,11 @@ void MinigameUI::death_controller(bool finished, const Json& title) {
     const bool dia = diamonds() >= round_counters().continue_price;
     VideoOffer v = video_offer();
     const bool video = v.offered && v.level;
-    if (!video)
-      utils::logEvent("rewarded_video_continue_minigame",
-                      {{"continue_minigame_kind", "not_shown"}, {"continue_minigame_video", v.reason}});
+    if (!video) {
+      Json params = {{"continue_minigame_kind", "not_shown"}};
+      if (!v.reason.empty()) params["continue_minigame_video"] = v.reason;
+      utils::logEvent("rewarded_video_continue_minigame", params);
+    }
     const bool free = free_left() > 0;
     any = dia || video || free;
   }

@@ -65,7 +65,7 @@ namespace net = platform::net;
 
 namespace {
 
-// Made safe: caps far above any picture of a 480 x 270 popup ("-hd" twice that), so a wrong file cannot fill the cache.
+// Mended: caps far above any picture of a 480 x 270 popup ("-hd" twice that), so a wrong file cannot fill the cache.
 constexpr std::size_t kMaxImageBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxDataBytes = std::size_t{1} << 20;
 
@@ -120,7 +120,7 @@ std::optional<std::string> base_url() {
     return std::nullopt;
   }
   while (!host.empty() && host.back() == '/') host.pop_back();
-  // A platform stand-in: `network_mode` lets the tests' loopback server answer plain http; checked_url allows no other.
+  // Made safe: `network_mode` may ask plain http only of this machine (the tests' loopback server); checked_url refuses it elsewhere.
   return lib_ads_net::checked_url(settings::text("network_mode", "https://") + host + "/promo/", {}, "promotion");
 }
 

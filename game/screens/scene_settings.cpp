@@ -45,7 +45,7 @@ using pd::NodePtr;
 constexpr const char* kName = "scene_settings";
 constexpr float kBoxW = 136, kBoxH = 62, kLowH = 34, kGap = 8, kPad = 12, kTitleH = 38;
 constexpr float kBannerStrip = 50, kBannerClearance = 15;
-// A platform stand-in: our pictures draw on an emoji set whose licence (CC BY
+// Kept: our pictures draw on an emoji set whose licence (CC BY
 // 4.0) asks for its credit where players see it; the English one stands when
 // a language lacks it.
 constexpr const char* kEmojiCredit =

@@ -75,7 +75,7 @@ void Config::notify(const std::string& status, const Json& fields) {
 }
 
 namespace {
-// Made safe: a configuration answer is a few kilobytes; anything far larger is refused as a bad answer.
+// Mended: a configuration answer is a few kilobytes; anything far larger is refused as a bad answer.
 constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
 }  // namespace
 

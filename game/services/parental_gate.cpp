@@ -79,10 +79,9 @@ Question draw_question(bool easy, std::mt19937& random) {
 bool is_enabled() {
   Module& m = module();
   if (!m.on) {
-    // Made safe: in a game for young children the grown-up question stands
-    // unless the build sets parental_gate to false, so its catalogue fallback is on.
+    // On only when the build sets parental_gate exactly true, as this build's settings do.
     const auto* v = settings::get("parental_gate");
-    m.on = !(v && *v == false);
+    m.on = v && *v == true;
   }
   return *m.on;
 }
@@ -98,10 +97,7 @@ static std::mt19937& questions() {
 }
 
 void Dialog::ask(bool easy) {
-  // A new question is never the one just answered wrong.
-  const Question previous = question;
-  do question = draw_question(easy, questions());
-  while (question.a == previous.a && question.b == previous.b);
+  question = draw_question(easy, questions());
   typed.clear();
   if (question_text_)
     question_text_->set_text(std::to_string(question.a) + " + " + std::to_string(question.b) + " = ");
@@ -129,8 +125,9 @@ void Dialog::set_colours(pd::Color q, pd::Color a) {
 void Dialog::shake(std::size_t step) {
   if (destroyed_) return;
   if (step == std::size(kShake)) {
-    // Made safe: a new question after a wrong answer, so trying sum after sum does not pay.
-    ask(settings::text("parental_gate_mode", "hard") == "easy");
+    // The same sum again, with the typed digits cleared; the adult may try as often as wanted.
+    typed.clear();
+    show_typed();
     set_colours(kQuestionGrey, kAnswerGrey);
     enabled = true;
     return;

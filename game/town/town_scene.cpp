@@ -131,7 +131,7 @@ void TownScene::create(const Json& params) {
   const auto& m = pd::stage().metrics();
   auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
                                m.actualContentHeight);
-  // A platform stand-in: the assets carry no day-sky picture "w_bg_1.png"; a painted fill stands in.
+  // Kept: our asset set carries no day-sky picture "w_bg_1.png"; a painted fill stands in.
   sky_rect->name = "sky";
   sky_rect->tint = {0.62f, 0.86f, 0.98f, 1};
   sky = sky_rect;

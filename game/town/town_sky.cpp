@@ -51,7 +51,7 @@ NodePtr new_night_sky(pd::Node* parent) {
   parent->insert(night);
   auto ns = pd::new_rect(night.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
                          m.actualContentHeight);
-  // A platform stand-in: the assets carry no night-sky picture "w_bg_2.png"; a painted fill stands in.
+  // Kept: our asset set carries no night-sky picture "w_bg_2.png"; a painted fill stands in.
   ns->name = "sky_night_fill";
   ns->tint = {0.16f, 0.18f, 0.42f, 1};
   auto stars = pd::new_image(night.get(), "images/minigames/minigame_runner/r_stars.png", 570, 360);

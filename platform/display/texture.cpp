@@ -324,6 +324,17 @@ std::string base_dir(BaseDir base) {
   return ".";
 }
 
+bool save_jpg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                      width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  const bool ok = IMG_SaveJPG(s, path.c_str(), 90) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) log::debug("display", "ERROR: could not write " + path + ": " + SDL_GetError());
+  return ok;
+}
+
 bool save_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,

@@ -55,5 +55,7 @@ std::string base_dir(BaseDir base);
 
 // Writes RGBA pixels as PNG; false on failure.
 bool save_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// Writes RGBA pixels as a JPEG of quality 90 (the alpha dropped); false on failure.
+bool save_jpg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace platform::display

@@ -40,6 +40,13 @@ std::optional<display::Color> Renderer::read_pixel(float cx, float cy, const dis
   return display::Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+namespace {
+bool save(const std::string& path, int w, int h, const std::vector<std::uint8_t>& px) {
+  const bool jpg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+  return jpg ? display::save_jpg(path, w, h, px) : display::save_png(path, w, h, px);
+}
+}  // namespace
+
 bool capture_png(Renderer& r, const display::Node& node, const std::string& path) {
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
@@ -47,7 +54,7 @@ bool capture_png(Renderer& r, const display::Node& node, const std::string& path
     log::debug("render", "ERROR: capture is not available with the " + std::string(r.name()) + " renderer");
     return false;
   }
-  return display::save_png(path, w, h, px);
+  return save(path, w, h, px);
 }
 
 bool screenshot_png(Renderer& r, const std::string& path) {
@@ -57,7 +64,7 @@ bool screenshot_png(Renderer& r, const std::string& path) {
     log::debug("render", "ERROR: no screen pixels with the " + std::string(r.name()) + " renderer");
     return false;
   }
-  return display::save_png(path, w, h, px);
+  return save(path, w, h, px);
 }
 
 namespace {

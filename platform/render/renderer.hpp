@@ -40,7 +40,7 @@ std::unique_ptr<Renderer> make_null_renderer();
 // read; its off-screen passes draw every frame.
 std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu = false, bool draw_unread = true);
 
-// Saves a node's capture or the screen as PNG.
+// Saves a node's capture or the screen as PNG, or as JPEG where the path ends in ".jpg".
 bool capture_png(Renderer& r, const display::Node& node, const std::string& path);
 bool screenshot_png(Renderer& r, const std::string& path);
 

@@ -1,5 +1,5 @@
 // The way out of the game through the privacy question on the first start:
-// "Yes" brings up the question for parents; a wrong sum draws a new one, the
+// "Yes" brings up the question for parents; a wrong sum asks it again, the
 // right sum opens the https privacy page in the browser, and the back key on
 // the gate opens nothing.
 #include <cstdlib>
@@ -62,7 +62,7 @@ TEST_F(ParentalGate, AWrongSumAsksAgainAndTheRightOneOpensThePrivacyPage) {
   const e2e::Json again = e2e::read_json(file("again.json"));
   ASSERT_TRUE(e2e::node(again, "parental_gate").is_object()) << "a wrong sum leaves the gate up";
   const int second = asked(again);
-  ASSERT_GT(second, 0);
+  EXPECT_EQ(second, first) << "the same sum is asked again";
   EXPECT_EQ(opened(), "");
   clear_home();
   install_opener();

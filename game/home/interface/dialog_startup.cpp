@@ -414,7 +414,7 @@ void ask_privacy_question() {
                                                                 {get_text("native_ok")}, nullptr);
                                    return;
                                  }
-                                 // Made safe: as every way out of the game, through the parents' gate first.
+                                 // Mended: as every other way out of the game, through the parents' gate first.
                                  leave_app("https://" + host + "/privacy-policy.shtml");
                                });
 }

@@ -105,7 +105,7 @@ void add_character(FrameDialog& d, const TutorialPage& page, bool show) {
     const ScreenMetrics s = screen();
     pet->name = "cat";
     layer->insert(pet);
-    // A platform stand-in: our pet's bubble (96 wide) would cover the page's text from 95 points
+    // Kept: our own bubble picture (96 wide) would cover the page's text from 95 points
     // left of the centre, so the pet stands far enough left for it to fit before the text.
     pet->x = s.CX - 140;
     pet->y = s.CY + 127;

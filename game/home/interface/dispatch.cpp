@@ -216,7 +216,7 @@ bool MainInterface::_button_handler(const Json& event) {
 
   debug("_button_handler for " + name);
   if (target.contains("log_event_name") && target["log_event_name"].is_string()) {
-    // A platform stand-in: targets arrive as value records, so the time goes into this dispatch's copy.
+    // Kept: the HUD's callers hand their targets over as values and read none back, so the time goes into this copy.
     Json params = target.contains("log_event_params") && target["log_event_params"].is_object()
                       ? target["log_event_params"]
                       : Json::object();
@@ -410,7 +410,7 @@ bool MainInterface::_button_handler(const Json& event) {
       set_menu("christmas_tree");
       change_scene("christmas_tree", "zoomInOut", 300);
     }
-    // A platform stand-in: a record cannot carry a function, so the handlers are kept by name.
+    // Kept: a record holds no function, so callers (the promo button) register their handlers here by name.
   } else if (auto custom = custom_button_handlers.find(name); custom != custom_button_handlers.end()) {
     if (custom->second) custom->second(event);
   } else if (name.empty()) {

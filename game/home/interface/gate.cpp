@@ -79,7 +79,7 @@ void check_can_play_minigame(std::function<void()> go, bool skip_check, const st
   const bool friend_visit = kind == "friend";
   const std::string offer = potion == kHealingPotion ? (friend_visit ? "friend_heal" : "skip_heal")
                                                      : (friend_visit ? "friend_sleep" : "skip_sleep");
-  // Kept: the constants table names this offer's placement, so the offer's default is not used.
+  // The offer's video placement is the constants table's, with its own value as the fallback.
   const Json* rv = constants::get("rv_name_skip_heal_sleep");
   const std::string placement = rv && rv->is_string() ? rv->get<std::string>() : "heal_sleep_potion_video";
   auto& hud = module().main_interface;

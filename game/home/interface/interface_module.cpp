@@ -187,8 +187,8 @@ void new_interface(const Json& params) {
     add_listener(mod.system_listener, "system", on_system_event);
     add_listener(mod.video_listener, "rewarded_video_event", video_reward_listener);
     add_listener(mod.remote_config_listener, "firebase_remote_config_event", on_remote_config);
-    // A platform stand-in: the pet lies below the HUD's floor, so its bubbles reach the HUD
-    // through the bus; the ad closes feed the notifications' 10 s wait.
+    // Kept: the pet's module (lib_character_speech) lies below the HUD and raises its bubbles' "status_button"
+    // on the bus; the ad closes feed the notifications' 10 s wait.
     add_listener(mod.speech_listener, "status_button", [](const Json& e) { on_speech_bubble(e); });
     add_listener(mod.ad_close_listener, "interstitialClose",
                  [](const Json&) { module().last_fullscreen_ad = globals().now_seconds(); });

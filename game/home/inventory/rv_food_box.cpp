@@ -300,7 +300,7 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
     std::vector<pd::Sequence> seqs;
     for (const auto& s : layout->value("sequences", Json::array()))
       seqs.push_back({s.value("name", ""), s.value("frames", std::vector<int>{}), s.value("time", 0.0), s.value("loopCount", 1)});
-    // Mended: the food rose at a fixed 400 ms, a frame after the sheet's 12th frame.
+    // The food rises as the sheet's 12th frame shows, or at the sequence's end when it is shorter.
     for (const auto& q : seqs)
       if (q.name == "open" && !q.frames.empty()) {
         const double n = static_cast<double>(q.frames.size());

@@ -527,8 +527,7 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
         const float target = layer->y + kCube;
         if (target > 3 * kCube) {
           g->destroy_item("blocks_" + idx(i));
-          // Kept: the next row up is named, the oldest still standing, as the field means; the loop skips gone rows either way.
-          g->oldest_row = i + 1;
+          g->oldest_row = i;  // the next pass skips it, as every row that is gone
           continue;
         }
         r->add_transition("block_move", layer, to(t, {{"y", target}}, "inOutSine"));

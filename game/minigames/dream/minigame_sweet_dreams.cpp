@@ -669,9 +669,9 @@ BodyPtr SweetDreams::new_planet(int index, float x, float y, int stars_kind, boo
   p->add_layer("planet_stars");
   p->add_layer("planet_player");
   back->xScale = back->yScale = front->xScale = front->yScale = static_cast<float>(p->planet_scale);
-  // Kept: the colour is drawn before the pool's probe, the order every seeded round has been played in.
+  auto bubble = take("planets", *p, back);
   p->planet_color_index = random_int(1, 4);
-  if (auto bubble = take("planets", *p, back))
+  if (bubble)
     if (auto img = std::dynamic_pointer_cast<pd::Image>(bubble))
       img->set_texture(pd::load_texture(kFolder + kColours[p->planet_color_index - 1], pd::BaseDir::Resource, 120, 120));
   take("shines", *p, front);

@@ -108,7 +108,7 @@ class SimonGame : public lib_object::DisplayObject {
     sign_repeat = display::new_image(sign.get(), img("ss_panel_repeat.png"), 131, 62);
     sign_repeat->name = "ss_panel_repeat";
     sign_repeat->isVisible = false;
-    // A platform stand-in: our sign pictures carry no words, so the words are language texts beside their icons.
+    // Kept: our own sign pictures (ss_panel_*.png) carry no words, so the words are language texts beside their icons.
     auto sign_word = [&](const char* key, const char* name) {
       constexpr float kWordsMax = 68;
       auto t = minigame_parts::new_label(sign.get(), minigame_parts::text(key), 20, 1, 16, name);

@@ -220,6 +220,8 @@ TEST_F(Slider, TheCloseButtonClosesOnlyOnAReleaseInsideIt) {
 }
 
 TEST_F(Slider, TheDownloadButtonLeadsOutOnlyThroughTheQuestionForParents) {
+  settings::set("parental_gate", true);
+  parental_gate::reset();
   auto s = open("org.pomsi.cars");
   ASSERT_TRUE(h->tap("download_button_2"));
   h->advance(300);
@@ -255,6 +257,8 @@ TEST_F(Slider, TheDownloadButtonLeadsOutOnlyThroughTheQuestionForParents) {
 }
 
 TEST_F(Slider, AnInstalledAppOpensAndAShownSheetEndsThere) {
+  settings::set("parental_gate", true);
+  parental_gate::reset();
   installed(Json::array({"org.pomsi.farm"}));
   settings::set("crosspromo_params", {{"xp_icon_hide_installed", false}});
   auto s = open("org.pomsi.farm");

@@ -181,6 +181,8 @@ class PrivacyTest : public RoomTest {
       return true;
     });
     settings::set("web_host", "example.test");
+    settings::set("parental_gate", true);
+    parental_gate::reset();
   }
   void TearDown() override {
     for (auto& a : platform::native::pending_alerts()) platform::native::answer(a.handle, 0);

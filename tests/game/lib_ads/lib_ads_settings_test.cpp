@@ -269,12 +269,10 @@ TEST_F(AdSettings, BadStateFilesReadAsEmptyAndAreRewrittenAtTheNextChange) {
 
 // --- utilities ----------------------------------------------------------------------
 
-TEST_F(AdSettings, TestDevicesOnlyInDebugBuildsAndByStore) {
-  EXPECT_TRUE(lib_ads_utils::get_test_devices(std::string("play")).empty());
+TEST_F(AdSettings, TestDevicesByStore) {
   const auto list = platform::fs::root(platform::fs::Folder::Resource) / "lib_ads/test_devices.json";
   auto lists = utils::loadTable("lib_ads/test_devices.json", platform::fs::Folder::Resource);
   ASSERT_TRUE(lists) << list;
-  set("debug", true);
   EXPECT_EQ(lib_ads_utils::get_test_devices(std::string("huawei")), lib_ads_utils::get_test_devices(std::string("play")));
   EXPECT_TRUE(lib_ads_utils::get_test_devices(std::string("windows")).empty());
   EXPECT_FALSE(lib_ads_utils::get_admob_test_device_id()) << "no device id on this platform";

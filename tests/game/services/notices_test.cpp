@@ -315,6 +315,8 @@ TEST_F(PrivacyNotice, ATwoLineStripOpensClosesAndTellsTheServer) {
 }
 
 TEST_F(PrivacyNotice, ATapLeadsThroughTheGateAndTheConfirmationToAnHttpsPage) {
+  settings::set("parental_gate", true);
+  parental_gate::reset();
   answer_with({{"t", "Privacy"}, {"pp", "http://pomsi.example/plain"}});
   start();
   ASSERT_TRUE(h->tap("gdpr_notice_bg"));

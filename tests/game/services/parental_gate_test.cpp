@@ -16,6 +16,7 @@ class ParentalGate : public ServicesTest {
   int passed = 0, failed = 0;
   void SetUp() override {
     ServicesTest::SetUp();
+    settings::set("parental_gate", true);
     pg::reset();
   }
   void TearDown() override {
@@ -50,9 +51,9 @@ TEST(ParentalGateQuestions, EasyAndHardSumsStayInTheirRangesOverManySeeds) {
   EXPECT_EQ(easy_sums.size(), 13u) << "every sum from 6 to 18 comes up";
 }
 
-TEST_F(ParentalGate, OffOnlyWhenTheSettingIsExactlyFalse) {
+TEST_F(ParentalGate, OnOnlyWhenTheSettingIsExactlyTrue) {
   for (const auto& [value, on] : std::vector<std::pair<Json, bool>>{
-           {Json(), true}, {Json(false), false}, {Json(true), true}, {Json(0), true}, {Json("false"), true}}) {
+           {Json(), false}, {Json(false), false}, {Json(true), true}, {Json(1), false}, {Json("true"), false}}) {
     pg::reset();
     if (value.is_null()) settings::set("parental_gate", nullptr);
     else settings::set("parental_gate", value);
@@ -136,7 +137,7 @@ TEST_F(ParentalGate, ThePadlockRocksOnThePanel) {
   EXPECT_EQ(seen.size(), 8u) << "every frame comes round, again and again";
 }
 
-TEST_F(ParentalGate, AWrongAnswerShakesAndAsksANewQuestion) {
+TEST_F(ParentalGate, AWrongAnswerShakesAndKeepsTheSum) {
   pg::show_dialog(request());
   auto gate = pg::open_gate();
   ASSERT_NE(gate, nullptr);
@@ -147,7 +148,7 @@ TEST_F(ParentalGate, AWrongAnswerShakesAndAsksANewQuestion) {
   EXPECT_TRUE(gate->typed.empty());
   h->advance(500);
   EXPECT_TRUE(gate->enabled);
-  EXPECT_NE(first.a * 100 + first.b, gate->question.a * 100 + gate->question.b);
+  EXPECT_EQ(first.a * 100 + first.b, gate->question.a * 100 + gate->question.b) << "the same sum is asked again";
   EXPECT_NEAR(gate->x, platform::display::stage().metrics().contentWidth / 2, 0.01);
   answer(gate->question.sum() + 1);
   h->advance(500);
