@@ -70,7 +70,7 @@ void end_tutorial(MainInterface* hud) {
     go_to_room(hud, "home_kitchen");
   } else {
     if (auto* s = scene::current(); s && s->has_function("add_scene_char")) s->call("add_scene_char", true);
-    // No scene change follows, so nothing else would offer today's gift now.
+    // Mended: no scene change follows here, so without this check today's gift waited for the next room.
     if (hud) hud->check_show_daily_reward();
   }
   if (settings::text("targetPlatform") == "itunes" && startup_globals().gamenetworks) {
@@ -105,8 +105,7 @@ void add_character(FrameDialog& d, const TutorialPage& page, bool show) {
     const ScreenMetrics s = screen();
     pet->name = "cat";
     layer->insert(pet);
-    // A platform stand-in: our pet's bubble (96 wide) would cover the page's text from 95 points
-    // left of the centre, so the pet stands far enough left for it to fit before the text.
+    // Mended: 95 points left of the centre the pet stood under its own bubble, which ends before the page's text.
     pet->x = s.CX - 140;
     pet->y = s.CY + 127;
     pet->xScale = pet->yScale = 1.1f;
@@ -208,6 +207,7 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   // A long title keeps 15 points clear of the close button at the box's corner.
   fit_width(*t, 180);
   d->add_separator(170, badge_img->y + 22)->x = kRightX;
+  // Mended: a long translation ran over the arrows; it takes a smaller size.
   // A long text takes a smaller size, wrapped again at it, before it is
   // scaled down to the points it may fill between the separator and the
   // arrows. Every page takes the size the longest page needs, so the text
