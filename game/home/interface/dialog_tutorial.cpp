@@ -204,7 +204,7 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   const float title_size = page_no == 1 ? title.size.value_or(16) : 16;
   const float text_size = page_no == 1 ? text.size.value_or(16) : 16;
   auto t = d->add_text(d->front().get(), title.text, kRightX, badge_img->y, title_size, dialog_style().color_teal, "title");
-  // A long title keeps 15 points clear of the close button at the box's corner.
+  // Mended: a long title ran under the close button; it keeps 15 points clear of the box's corner.
   fit_width(*t, 180);
   d->add_separator(170, badge_img->y + 22)->x = kRightX;
   // Mended: a long translation ran over the arrows; it takes a smaller size.
