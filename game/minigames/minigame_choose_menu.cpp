@@ -847,7 +847,7 @@ class ChooseMenuScene : public scene::Scene {
     if (phase != "did") return;
     utils::logScreen("minigame_choose_menu");
     // The HUD over the menu keeps only its currency bars and takes touches again.
-    // On show, not at build: the scene being left still changes the HUD (its minigame mode) after this one is built.
+    // Mended: the scene being left still changes the HUD (its minigame mode) after this one is built, so these wait for show.
     if (auto* h = hud()) {
       home_lib_interface::flags().current_scene = name;
       h->isVisible = true;

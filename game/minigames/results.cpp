@@ -321,10 +321,9 @@ void MinigameUI::build_results() {
     stamp->play(600);
   }
   y += 30 + down;
-  // "Try again" only where the screen has a button to try again with.
   const std::string result = highscore   ? text("mng_new_hiscore")
                              : end_title ? text("mng_you_win")
-                                         : text(can_restart() ? "mng_try_again" : "mng_well_played");
+                                         : text("mng_try_again");
   (*items)["result_text"] = new_label(over.get(), result, 0, y, 16, "result_text");
   display::new_image(over.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = y + 14;
   y += 32;

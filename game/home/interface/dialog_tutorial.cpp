@@ -70,7 +70,7 @@ void end_tutorial(MainInterface* hud) {
     go_to_room(hud, "home_kitchen");
   } else {
     if (auto* s = scene::current(); s && s->has_function("add_scene_char")) s->call("add_scene_char", true);
-    // No scene change follows, so nothing else would offer today's gift now.
+    // Mended: no scene change follows here, so without this check today's gift waited for the next room.
     if (hud) hud->check_show_daily_reward();
   }
   if (settings::text("targetPlatform") == "itunes" && startup_globals().gamenetworks) {
@@ -205,9 +205,10 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   const float title_size = page_no == 1 ? title.size.value_or(16) : 16;
   const float text_size = page_no == 1 ? text.size.value_or(16) : 16;
   auto t = d->add_text(d->front().get(), title.text, kRightX, badge_img->y, title_size, dialog_style().color_teal, "title");
-  // A long title keeps 15 points clear of the close button at the box's corner.
+  // Mended: a long title ran under the close button; it keeps 15 points clear of the box's corner.
   fit_width(*t, 180);
   d->add_separator(170, badge_img->y + 22)->x = kRightX;
+  // Mended: a long translation ran over the arrows; it takes a smaller size.
   // A long text takes a smaller size, wrapped again at it, before it is
   // scaled down to the points it may fill between the separator and the
   // arrows. Every page takes the size the longest page needs, so the text

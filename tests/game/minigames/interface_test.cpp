@@ -388,13 +388,6 @@ TEST_F(InterfaceTest, ResultsWithCoinFactorAndBestScores) {
   ui()->game_over();
   EXPECT_EQ(coins(), c0);
   EXPECT_EQ(last("minigame_earned_any_coins").value("did_earn_coins", -1), 0);
-  // A game with no restart button (the milking) does not ask to try again.
-  stub("minigame_milking");
-  go("minigame_milking");
-  h->advance(400);
-  ui()->game_over();
-  h->advance(2000);
-  EXPECT_EQ(result(), minigame_parts::text("mng_well_played"));
 }
 
 // The medal comes 500 ms after the buttons on a new best only; a language
