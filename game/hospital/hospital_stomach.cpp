@@ -424,7 +424,7 @@ class PillBottle : public DisplayObject {
     pill = std::make_shared<Tool>();
     pill->name = "pill_" + std::to_string(id);
     pill->type = "pill";
-    pill->number = id;  // its bottle's `id`, in the tools' shared field (a caller relies on it)
+    pill->extra["id"] = id;  // its bottle's, which finds the bottle it glides back into
     img(pill.get(), file, w, h);
     set_action_point(*pill, 0, 0);
     pill->x = -9;
@@ -597,7 +597,7 @@ void Gel::start_pouring() {
 
 void StomachTray::back_transition(Tool& tool, const std::string& kind) {
   if (kind != "pill") return back_transition(tool);
-  auto bottle = tool.number == 2 ? pills2 : pills1;
+  auto bottle = tool.extra.value("id", 1) == 2 ? pills2 : pills1;
   if (!bottle || bottle->pill.get() != &tool) return;
   auto pill = bottle->pill;
   platform::anim::TransitionParams p;
