@@ -918,7 +918,7 @@ class HeadTray : public Tray {
   }
 
   void brain_slot_test(Tool& t) {
-    const int piece = t.number;
+    const int piece = t.extra.value("brain_index", 0);
     const auto at = to_screen(t);
     if (!brain_snaps(piece, {at.x, at.y})) return;
     const auto& b = brain_pieces()[static_cast<std::size_t>(piece - 1)];
@@ -927,7 +927,7 @@ class HeadTray : public Tray {
     t.takes_touches = false;
     auto self = std::static_pointer_cast<Tool>(t.shared_from_this());
     auto l = t.parent()->content_to_local(b.target_x, b.target_y + b.h);
-    // Also finishes the growth to full size: a piece let go mid-growth would otherwise sit smaller than its outline.
+    // Mended: also finishes the growth to full size, so a piece whose growth another pick-up cut off fills its outline.
     cancel_transition("scale_tool");
     tween(*this, "move_brain_to_right_location" + std::to_string(piece), self,
           {{"x", l.x}, {"y", l.y}, {"xScale", 1}, {"yScale", 1}}, 500, "outBounce");
@@ -996,7 +996,7 @@ void HeadPatient::create_brain(bool left, float y, int piece, int colour) {
   auto tool = std::make_shared<Tool>();
   tool->type = "brain";
   tool->name = "brain_group" + key;
-  tool->number = piece;
+  tool->extra["brain_index"] = piece;
   tool->original_scale = 0.55f;
   tool->extra["original_parent"] = left ? "menu_left" : "menu";
   tool->touch_off_y = b.h / 5;

@@ -101,6 +101,15 @@ class StomachPatient : public Patient {
 };
 
 class PillBottle;
+class StomachTray;
+
+// The gel bottle: pours drop after drop onto the belly while it is held
+// over it.
+class Gel : public Tool {
+ public:
+  std::weak_ptr<StomachTray> tray;
+  void start_pouring();
+};
 
 class StomachTray : public Tray {
  public:
@@ -159,11 +168,12 @@ class StomachTray : public Tray {
     });
   }
 
-  ToolPtr make_tool(const std::string& type, float dx, float dy, float sdx, float sdy) {
+  template <class T = Tool>
+  std::shared_ptr<T> make_tool(const std::string& type, float dx, float dy, float sdx, float sdy) {
     auto menu = layer("menu");
     const auto at = shelf();
     auto shadow = img(menu.get(), kStomach + "f_shadow1.png", 55.2f, 19.2f, at.x + sdx, at.y + sdy);
-    auto t = std::make_shared<Tool>();
+    auto t = std::make_shared<T>();
     t->type = type;
     t->name = type;
     t->x = at.x + dx;
@@ -224,47 +234,10 @@ class StomachTray : public Tray {
     if (d < 25 && !g.extra.value("is_pouring", false)) {
       g.extra["is_pouring"] = true;
       if (auto p = stomach()) p->anims["random"] = {"doc_stomach_random3", "doc_stomach_random2"};
-      start_pouring(g);
+      if (auto* gel_bottle = dynamic_cast<Gel*>(&g)) gel_bottle->start_pouring();
     } else if (d > 35) {
       g.extra["is_pouring"] = false;
     }
-  }
-
-  // Kept: the tray's, given the gel: the gel is one of the tray's tool records, which the shared drag handler moves.
-  void start_pouring(Tool& g) {
-    if (g.extra.value("gel_finished", false) || !g.extra.value("is_pouring", false)) return;
-    // Mended: one drop at a time; a pour started again while a
-    // drop still falls would run a second chain.
-    if (g.extra.value("dropping", false)) return;
-    auto b = blob();
-    if (!b) return;
-    g.extra["dropping"] = true;
-    auto parent = b->parent();
-    const auto at = to_screen(g, 0, -65);
-    const auto l = parent->content_to_local(at.x, at.y);
-    auto drop = img(parent, kStomach + "gel_drop.png", 10, 18, l.x, l.y);
-    drop->anchorY = 0;
-    drop->xScale = drop->yScale = 0.01f;
-    drop->name = "gel_drop";
-    std::weak_ptr<StomachTray> weak = std::static_pointer_cast<StomachTray>(shared_from_this());
-    std::weak_ptr<Tool> wg = std::static_pointer_cast<Tool>(g.shared_from_this());
-    std::weak_ptr<Node> wd = drop;
-    tween(*this, "gel_drop", drop, {{"y", l.y + 10}, {"xScale", 0.8}, {"yScale", 0.8}}, 140, "", [weak, wg, wd] {
-      auto t = weak.lock();
-      auto d = wd.lock();
-      if (!t || !d) return;
-      // Anchored at its bottom, in the same place on the screen.
-      d->y += 18 * d->yScale;
-      d->anchorY = 1;
-      tween(*t, "gel_drop", d, {{"y", d->y + 8}, {"xScale", 0.01}, {"yScale", 0.01}}, 140, "", [weak, wg, wd] {
-        auto t2 = weak.lock();
-        auto g2 = wg.lock();
-        if (auto d2 = wd.lock()) d2->remove_self();
-        if (!t2 || !g2) return;
-        g2->extra["dropping"] = false;
-        t2->drop_landed(*g2);
-      });
-    });
   }
 
   void drop_landed(Tool& g) {
@@ -293,7 +266,7 @@ class StomachTray : public Tray {
     } else {
       g.extra["gel_finished"] = true;
     }
-    start_pouring(g);
+    if (auto* gel_bottle = dynamic_cast<Gel*>(&g)) gel_bottle->start_pouring();
   }
 
   void growth_ended(Tool& g) {
@@ -451,7 +424,7 @@ class PillBottle : public DisplayObject {
     pill = std::make_shared<Tool>();
     pill->name = "pill_" + std::to_string(id);
     pill->type = "pill";
-    pill->number = id;  // its bottle's `id`, in the tools' shared field (a caller relies on it)
+    pill->extra["id"] = id;  // its bottle's, which finds the bottle it glides back into
     img(pill.get(), file, w, h);
     set_action_point(*pill, 0, 0);
     pill->x = -9;
@@ -488,11 +461,7 @@ class PillBottle : public DisplayObject {
       play("tablet_pickup");
       e_start_x = f.x;
       e_start_y = f.y;
-      pill->last_x = pill->last_y = 0;
-      pill->x_start = pill->x;
-      pill->y_start = pill->y;
-      // Kept: the tray's glide serves the pill as it serves every tool; the bottle has no glide of its own.
-      t->activate(true, *pill);
+      activate(true, *pill, pill->x, pill->y);
       return true;
     }
     if (!pill->focused) return true;
@@ -501,11 +470,11 @@ class PillBottle : public DisplayObject {
     if (e.phase == "moved") {
       pill->x = pill->last_x + pill->x_start;
       pill->y = pill->last_y + pill->y_start;
-      check_mouth(false);
+      check_mouth(*pill, false);
       return true;
     }
     if (e.phase == "ended" || e.phase == "cancelled") {
-      const bool eaten = check_mouth(true);
+      const bool eaten = check_mouth(*pill, true);
       if (p && p->character) p->character->set_eyes_target(nullptr);
       platform::input::set_focus(nullptr, e.id);
       pill->focused = false;
@@ -514,13 +483,37 @@ class PillBottle : public DisplayObject {
     return true;
   }
 
-  // True when the pill was eaten. Kept: no pill argument; a bottle drags only its own top pill.
-  bool check_mouth(bool released) {
+  // The pill's glide from its place (x, y) in the bottle to its settling
+  // point beside the finger, in ticks of at most 10 points; the finger's
+  // travel since the touch began moves it along the way.
+  void activate(bool on, Tool& p, float x, float y) {
+    p.last_x = p.last_y = 0;
+    p.x_start = x;
+    p.y_start = y;
+    const float dx = x - p.touch_off_x, dy = y - p.touch_off_y;
+    const int n = static_cast<int>(std::ceil(std::max(std::abs(dx), std::abs(dy)) / 10)) + 2;
+    std::weak_ptr<Tool> wp = std::static_pointer_cast<Tool>(p.shared_from_this());
+    add_timer(
+        "pill_glide", 10,
+        [wp, dx, dy, n](platform::anim::TimerEvent&) {
+          auto t = wp.lock();
+          if (!t) return;
+          t->x_start -= dx / n;
+          t->y_start -= dy / n;
+          t->x = t->last_x + t->x_start;
+          t->y = t->last_y + t->y_start;
+        },
+        n);
+    p.active = on;
+  }
+
+  // True when the pill was eaten.
+  bool check_mouth(Tool& pill, bool released) {
     auto t = tray.lock();
     auto p = t ? t->stomach() : nullptr;
     auto snout = p ? p->slot_image("snout") : nullptr;
     if (!snout) return false;
-    const float d = distance(to_screen(*pill), to_screen(*snout, 5, 0));
+    const float d = distance(to_screen(pill), to_screen(*snout, 5, 0));
     if (!released) {
       if (d < 25 && !p->mouth_opened) {
         p->mouth_opened = true;
@@ -537,7 +530,7 @@ class PillBottle : public DisplayObject {
       p->mouth_opened = false;
       return false;
     }
-    pill->isVisible = false;
+    pill.isVisible = false;
     // Mended: the eat closes the mouth, so its flag clears too;
     // a pill of a bottle unlocked later must open it again.
     p->mouth_opened = false;
@@ -563,9 +556,48 @@ class PillBottle : public DisplayObject {
 
 };
 
+void Gel::start_pouring() {
+  auto tr = tray.lock();
+  if (!tr) return;
+  Tool& g = *this;
+  if (g.extra.value("gel_finished", false) || !g.extra.value("is_pouring", false)) return;
+  // Mended: one drop at a time; a pour started again while a
+  // drop still falls would run a second chain.
+  if (g.extra.value("dropping", false)) return;
+  auto b = tr->blob();
+  if (!b) return;
+  g.extra["dropping"] = true;
+  auto parent = b->parent();
+  const auto at = to_screen(g, 0, -65);
+  const auto l = parent->content_to_local(at.x, at.y);
+  auto drop = img(parent, kStomach + "gel_drop.png", 10, 18, l.x, l.y);
+  drop->anchorY = 0;
+  drop->xScale = drop->yScale = 0.01f;
+  drop->name = "gel_drop";
+  std::weak_ptr<StomachTray> weak = tr;
+  std::weak_ptr<Tool> wg = std::static_pointer_cast<Tool>(g.shared_from_this());
+  std::weak_ptr<Node> wd = drop;
+  tween(*tr, "gel_drop", drop, {{"y", l.y + 10}, {"xScale", 0.8}, {"yScale", 0.8}}, 140, "", [weak, wg, wd] {
+    auto t = weak.lock();
+    auto d = wd.lock();
+    if (!t || !d) return;
+    // Anchored at its bottom, in the same place on the screen.
+    d->y += 18 * d->yScale;
+    d->anchorY = 1;
+    tween(*t, "gel_drop", d, {{"y", d->y + 8}, {"xScale", 0.01}, {"yScale", 0.01}}, 140, "", [weak, wg, wd] {
+      auto t2 = weak.lock();
+      auto g2 = wg.lock();
+      if (auto d2 = wd.lock()) d2->remove_self();
+      if (!t2 || !g2) return;
+      g2->extra["dropping"] = false;
+      t2->drop_landed(*g2);
+    });
+  });
+}
+
 void StomachTray::back_transition(Tool& tool, const std::string& kind) {
   if (kind != "pill") return back_transition(tool);
-  auto bottle = tool.number == 2 ? pills2 : pills1;
+  auto bottle = tool.extra.value("id", 1) == 2 ? pills2 : pills1;
   if (!bottle || bottle->pill.get() != &tool) return;
   auto pill = bottle->pill;
   platform::anim::TransitionParams p;
@@ -587,7 +619,8 @@ void StomachTray::back_transition(Tool& tool, const std::string& kind) {
 
 ToolPtr StomachTray::new_gel() {
   std::weak_ptr<StomachTray> weak = std::static_pointer_cast<StomachTray>(shared_from_this());
-  auto gel = make_tool("gel", -80, 0, -77, 46);
+  auto gel = make_tool<Gel>("gel", -80, 0, -77, 46);
+  gel->tray = weak;
   img(gel.get(), kStomach + "ultrasound_gel.png", 48, 132);
   // The bottle's nozzle, where the gel is tested against the stomach.
   set_action_point(*gel, 0, -62);

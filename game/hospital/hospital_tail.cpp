@@ -442,6 +442,8 @@ class TailTray : public Tray {
 
   std::shared_ptr<TailCloseup> closeup() const { return std::dynamic_pointer_cast<TailCloseup>(patient()); }
 
+  float glide_off_x(const Tool& t) const override { return t.touch_off_x + std::min(45.0f, screen().safe); }
+
   void create() {
     base_create({"menu", "over", "spray_particles", "interface"});
     const Screen s = screen();
@@ -475,10 +477,9 @@ class TailTray : public Tray {
     t->y = shelf_y + dy;
     t->original_x = t->x;
     t->original_y = t->y;
-    // Kept: the tray frame's shared glide (activate, used by every treatment tray) takes touch_off_x as the whole offset.
-    t->touch_off_x = tx + std::min(45.0f, screen().safe);
+    t->touch_off_x = tx;
     t->touch_off_y = ty;
-    t->pickup_sound = pick;  // Kept: the tray frame plays every tool's pick sound from its one pickup_sound field
+    t->pick_sound = pick;
     t->drop_sound = drop;
     layer("menu")->insert(t);
     listen(t);
@@ -634,7 +635,7 @@ class TailTray : public Tray {
       if (t.type == "tweezers")
         if (auto c = closeup()) c->add_plate(true);
       if (t.shadow) tween(*this, "shadow_" + t.name, t.shadow, {{"alpha", 0}}, 150);
-      if (!t.pickup_sound.empty()) play(t.pickup_sound);
+      if (!t.pick_sound.empty()) play(t.pick_sound);
       return true;
     }
     if (!t.focused) return true;

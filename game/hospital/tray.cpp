@@ -79,7 +79,7 @@ void Tray::home_release() {
   auto answer = [weak](const Json& yes) {
     auto t = weak.lock();
     if (!t || !t->scene) return;
-    // A question opened just before the cure began only closes from then on.
+    // Mended: a question opened just before the cure began only closes from then on, so the cure is not lost.
     if (t->scene->is_cured) return;
     if (yes == true) {
       utils::logEvent("hospital_minigame_exited", {{"scene_name", t->scene->name}});
@@ -98,7 +98,7 @@ void Tray::home_release() {
     auto t = weak.lock();
     if (!t) return;
     auto& hud = home_lib_interface::module().main_interface;
-    // A treatment started on its own has no HUD to ask: it leaves as if confirmed.
+    // Mended: a treatment started on its own has no HUD to ask, so it leaves as if confirmed instead of going dead.
     if (!hud) return answer(true);
     hud->show_want_to_exit_dialog(true, answer, t->no_interstitial());
   };
@@ -187,7 +187,7 @@ bool Tray::on_move_tool(Tool& tool, const TouchEvent& e) {
   tool.focused = false;
   if (tool.on_activate) tool.on_activate(false);
   if (eye_order() && !stays(tool) && !tool.drop_sound.empty()) play(tool.drop_sound);
-  // Every tray gates its release checks as the fever does: a refused, finished tool has
+  // Mended: every tray gates its release checks as the fever does: a refused, finished tool has
   // nothing to end, and its pet keeps its "no" (a finished cream tube would end the treatment clip again).
   if (tool_allowed) release_check(tool);
   if (auto p = patient(); p && p->character) p->character->set_eyes_target(nullptr);
@@ -203,7 +203,7 @@ bool Tray::on_move_tool(Tool& tool, const TouchEvent& e) {
 }
 
 void Tray::activate(bool on, Tool& tool) {
-  const float dx = tool.x_start - tool.touch_off_x, dy = tool.y_start - tool.touch_off_y;
+  const float dx = tool.x_start - glide_off_x(tool), dy = tool.y_start - tool.touch_off_y;
   const int n = static_cast<int>(std::ceil(std::max(std::abs(dx), std::abs(dy)) / 10)) + 2;
   std::weak_ptr<Tool> wt = std::static_pointer_cast<Tool>(tool.shared_from_this());
   add_timer(

@@ -160,8 +160,8 @@ class Tool : public DisplayObject {
   bool takes_touches = true;  // false once its handler is removed
   bool listening = false;     // the drag handler is installed
   platform::anim::TransitionHandle back;
-  // One field for the eye's `pickup_sound` and the tail's `pick_sound`: the frame plays either at pick-up.
-  std::string pickup_sound, drop_sound;
+  // The eye's pick-up sound, which the frame plays; the tail's own handler plays `pick_sound`.
+  std::string pickup_sound, pick_sound, drop_sound;
   std::function<void(bool on)> on_activate;  // the tool's own activate
   // The tool's own drag handler, run before the tray's on every touch; false
   // when the tool has finished with this touch and the tray leaves it alone.
@@ -225,6 +225,8 @@ class Tray : public DisplayObject {
   virtual void return_started(Tool& tool) {}
   virtual bool eye_order() const { return false; }
   virtual double shadow_delay() const { return 100; }
+  // Where the glide settles a tool sideways from the finger (the tail's shelf sits in from the safe edge).
+  virtual float glide_off_x(const Tool& tool) const { return tool.touch_off_x; }
   // What the exit question and the finished dialog are told about the interstitial.
   virtual bool no_interstitial() const { return true; }
 
