@@ -172,9 +172,8 @@ class TreeScene : public platform::scene::Scene {
     view->name = "scroll_menu_" + std::to_string(column);
     (*editor_->groups)[view->name] = view;
     scrolls_.push_back(view);
-    // The HUD's currency bars stay over the screen's upper right corner and
-    // grow leftwards with the amounts, over the two right-hand columns at
-    // large ones: those columns' entries begin below them.
+    // Mended: the HUD's currency bars stay over the screen's upper right corner and grow leftwards with the
+    // amounts, over the two right-hand columns' first entries: those columns' entries begin below them.
     float y = column >= 3 ? 30 + 48 : 30;
     for (const auto& category : tree_menus_def()[static_cast<std::size_t>(column - 1)]) {
       const auto& list = ct::tree_decorations_def().at(category);

@@ -354,8 +354,8 @@ void PaintingCanvas::write_temp_image(bool keep_previous) {
   for (const auto& e : recent_->children()) layers.push_back(e);
   if (stroke_) layers.push_back(stroke_);
   if (base_) layers.push_back(base_);
-  // Captured at the next frame, once what was painted this frame is in the
-  // surfaces' pixels.
+  // A platform stand-in: this renderer paints into the paint-once surfaces when it draws a frame, so the capture
+  // waits for the next frame, when what was painted this frame is in their pixels.
   owner_.add_timer("temp_image_" + std::to_string(k), 1, [this, k, layers](platform::anim::TimerEvent&) {
     auto path = fs::path_for(temp_name(k), fs::Folder::Temporary);
     if (!path || !capture_layers(layers, path->string())) canvas_debug("the temporary image " + temp_name(k) + " could not be written");

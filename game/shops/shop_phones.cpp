@@ -175,7 +175,7 @@ void PhoneShop::buy_dialog(const std::string& mode) {
     price_button->y = s.CY + 125;
   }
   Json data = item->def;
-  // The current choice is the pet's whether it was bought or came with the game.
+  // Mended: the current choice shows the use switch even when never bought; at its price the button asked to buy what the pet has.
   if (active_owned) data["price"] = 0;
   const bool current = selected[active_type] == active_index;
   price_button->update(Json{{"data", data},

@@ -90,6 +90,8 @@ std::int64_t now_s() { return state_env::now(); }
 
 void InfoText::show(const std::string& value, std::function<void()> on_done) {
   cancel_transition("info");
+  // Mended: on one line at 16, "You do not have enough diamonds." ran over the panel's right edge; the line is
+  // broken to the column and set smaller until it fits between the instructions and the button.
   for (float at = size;; --at) {
     text->set_size(at);
     text->set_text(hli::wrap_text(value, at, max_width));
