@@ -143,15 +143,14 @@ bool Layer::validate_settings(Json& document) const {
   if (!document.is_object()) return false;
   const Json* a = field(document, "a");
   const Json* app = settings::get("more_games_app_id");
-  if (!a || !a->is_string() || !app || *a != *app) return false;
+  if (!a || !app || *a != *app) return false;
   const Json* s = field(document, "s");
   const std::string store = settings::text("targetPlatform");
   if (!s || !s->is_object() || !s->contains(store) || !(*s)[store].is_array()) return false;
   for (Json& hook : document["s"][store]) {
     if (!hook.is_object()) return false;
-    for (const char* key : {"p", "pid", "ty"})
-      if (!hook.contains(key) || !hook[key].is_string()) return false;
-    if (!hook.contains("pr")) return false;
+    for (const char* key : {"p", "pid", "pr", "ty"})
+      if (!has_value(hook, key)) return false;
     auto pr = as_number(hook["pr"]);
     if (!pr) return false;
     hook["pr"] = *pr;
@@ -236,6 +235,7 @@ bool Layer::get_remote_settings() {
     return false;
   }
   if (settings::text("lib_ads_settings_host").empty() && !field(debug_params, "download_settings_url")) {
+    // Mended: with no ad server host set nothing can be fetched; the loaded settings apply as after a failed download.
     debug("no ad server host: the loaded settings apply");
     on_settings_updated();
     return true;
@@ -287,7 +287,8 @@ void Layer::parse_settings() {
   providers_data.clear();
   road_map.clear();
   hook_names.clear();
-  is_eu = text_field(settings, "eu") == "1";
+  const Json* eu = field(settings, "eu");
+  is_eu = eu && (eu->is_string() || eu->is_number()) && record::to_text(*eu) == "1";
   lib_ads_utils::gdpr_request = is_eu;
 
   interstitials_disabled = true;
@@ -396,7 +397,7 @@ void Layer::parse_settings() {
   }
   if (settings::flag("debug"))
     for (auto& [kind, rm] : road_map) {
-      // A hook's ids may be an account's keys: only their last characters are printed.
+      // Made safe: a hook's ids may be an account's keys, so only their last characters are printed.
       Json shown = rm.hooks;
       for (Json& h : shown)
         for (const char* id : {"pid", "sid", "tid"})

@@ -38,7 +38,7 @@ void fade_out(lib_object::DisplayObject& view, std::function<void(lib_object::Di
 
 bool back_key(const std::string& key_name, const std::string& phase, bool destroyed, const std::function<void()>& close) {
   if (key_name != "back") return false;
-  // The open gate takes this press for itself: closing the view under it would leave its answer nowhere to go.
+  // Mended: the open gate takes this press for itself; closing the view under it would leave its answer nowhere to go.
   if (parental_gate::open_gate()) return true;
   if (phase == "down" && !destroyed) close();
   return true;

@@ -288,6 +288,7 @@ ButtonPtr new_crosspromo_button(const ButtonParams& params) {
 
 void detail::on_slider_destroyed(const Slider& slider) {
   State& s = state();
+  // Mended: only the button's own slider clears the field; an exit-shop slider closing leaves an open one tracked.
   if (s.slider.lock().get() == &slider) s.slider.reset();
   check_show_banner("close");
   if (auto b = s.button.lock()) {

@@ -67,6 +67,7 @@ void press_bounce(const NodePtr& node, std::function<void()> done) {
 // --- opening the store -----------------------------------------------------------
 
 std::string icon_referrer(const Json& creative_id) {
+  // Made safe: values go percent-encoded, so a creative id cannot add referrer keys of its own.
   std::string r = "utm_source=" + platform::text::url_encode(settings::text("sku")) + "&utm_campaign=icon";
   const std::string id = creative_id.is_string() || creative_id.is_number() ? record::to_text(creative_id) : "";
   if (!id.empty()) r += "&utm_content=" + platform::text::url_encode(id);
@@ -199,6 +200,7 @@ void Page::on_displayed(const std::string& mode, const std::string& direction) {
   debug("creative " + std::to_string(id) + " shown (" + mode + ", " + direction + ")");
   const std::string view = record::text(creative, "view_url");
   if (view.empty()) return;
+  // Made safe: the server's view address is requested only over https.
   auto url = lib_ads_net::checked_url(view, {}, "cross-promotion view");
   if (!url) return;
   platform::net::get(*url, [](const platform::net::Response& r) {

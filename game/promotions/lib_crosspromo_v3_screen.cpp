@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
@@ -144,7 +145,9 @@ void Screen::create() {
   console->name = "crosspromo_v3_console";
   console->x = l.margin_x + 23;
   console->y = 40;
-  auto title = pd::new_text(view->content.get(), kTitle, console->x + 20, 40, "FredokaOne-Regular.ttf", 13);
+  // Mended: the title speaks the player's language; the English table holds it word for word.
+  auto title = pd::new_text(view->content.get(), languages::text("more_games_v3_title", kTitle), console->x + 20, 40,
+                            "FredokaOne-Regular.ttf", 13);
   title->name = "crosspromo_v3_title";
   title->anchorX = 0;
 

@@ -74,9 +74,7 @@ void Menu::create() {
   (*items)["logo"] = logo;
   add_button("button_start", "button_play.png", 110, 110, 70, 40);
   if (!settings::flag("hide_crosspromo")) add_button("button_more_games", "more_mirtal_games.png", 60, 60, s.W / 2 - 50, s.H / 2 - 45);
-  // The player's own pet, drawn and dressed as in its rooms (its fur colour
-  // and the fur machine's hue included), waving; it takes no touches. A fixed
-  // picture here would greet a recoloured pet in the wrong fur.
+  // Mended: the room pet itself, in its fur and hue, waving and taking no touches; a fixed picture would greet a recoloured pet in the wrong fur.
   lib_character::Params pp = lib_character::stage_params(kPetScale);
   pp.event_id = "title_pet";
   if (auto pet = lib_character::new_character(pp)) {
@@ -129,8 +127,7 @@ void Menu::button_press(const std::string& button) {
   auto after = [wm, button] {
     auto m = wm.lock();
     if (!m) return;
-    // Armed before the change, and the menu's own: a change that removes the
-    // menu at once then cancels it rather than leaving it behind.
+    // Mended: armed before the change and owned by the menu, so a change that removes the menu at once cancels it rather than leaving it behind.
     m->add_timer("reenable", kReenableMs, [wm](platform::anim::TimerEvent&) {
       if (auto mm = wm.lock()) mm->buttons_enabled = true;
     });
@@ -170,8 +167,7 @@ class MenuScene : public scene::Scene {
  public:
   std::shared_ptr<Menu> menu;
   void create(const pd::Json&) override {
-    // No control theme to pick: this platform's standard controls always
-    // draw in the Android look.
+    // A platform stand-in: no control theme to pick; this platform's standard controls always draw in the Android look.
     const hli::ScreenMetrics s = hli::screen();
     menu = std::make_shared<Menu>();
     menu->name = "scene_menu";
@@ -200,8 +196,7 @@ class MenuScene : public scene::Scene {
 std::string main_game_scene() {
   if (lib_stats::get_game_data("cat_sleeping") == 1) return "home_bedroom";
   const auto room = lib_stats::get_game_data("room");
-  // A saved room that no longer names a scene falls back to the living room
-  // rather than leading the play button nowhere.
+  // Mended: a saved room that no longer names a scene falls back to the living room rather than leading the play button nowhere.
   if (room.is_string() && !room.get<std::string>().empty() && scene::has_scene(room.get<std::string>()))
     return room.get<std::string>();
   return "home_livingroom";

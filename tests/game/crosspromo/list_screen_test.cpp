@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
@@ -16,6 +17,7 @@
 #include "game/promotions/lib_crosspromo_v3.hpp"
 #include "game/services/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
@@ -263,6 +265,20 @@ TEST_F(ListScreen, TheScreenHoldsItsOwnKeyBlockAndTheBackKeyClosesItEvenWhileFad
   back_key();
   h->advance(400);
   EXPECT_FALSE(h->find("crosspromo_v3"));
+}
+
+TEST_F(ListScreen, TheTitleLineSpeaksThePlayersLanguage) {
+  stored(Json::array({game("1", "farm")}));
+  const std::pair<int, const char*> cases[] = {{1, "More Mirtal games!"}, {2, "Mehr Mirtal-Spiele!"}};
+  for (const auto& [language, title] : cases) {
+    SCOPED_TRACE(language);
+    globals().curr_lang = languages::load_texts_for(language);
+    auto s = v3::new_crosspromo();
+    auto t = std::dynamic_pointer_cast<platform::display::Text>(h->find("crosspromo_v3_title"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text(), title);
+    s->destroy();
+  }
 }
 
 TEST_F(ListScreen, OnResumeAScreenBuiltFromTheCacheClosesWhenItsIconsAreGone) {

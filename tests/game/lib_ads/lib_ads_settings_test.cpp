@@ -75,13 +75,23 @@ TEST_F(AdSettings, ValidationCases) {
       {"store entry not a list", {{"a", "pomsi"}, {"s", {{"windows", {{"p", "admob"}}}}}}, false},
       {"hook without pr", document({{{"p", "admob"}, {"pid", "x"}, {"ty", "banner"}}}), false},
       {"pr not numeric", document({hook("admob", "banner", 1, {{"pr", "soon"}})}), false},
-      {"p wrong-typed", document({hook("admob", "banner", 1, {{"p", 7}})}), false},
+      // Present is enough: a hook whose network reads as no name is dropped later, not the whole document.
+      {"p wrong-typed", document({hook("admob", "banner", 1, {{"p", 7}})}), true},
+      {"numeric pid", document({hook("admob", "banner", 1, {{"pid", 1234}})}), true},
+      {"pid null", document({hook("admob", "banner", 1, {{"pid", nullptr}})}), false},
+      {"ty false", document({hook("admob", "banner", 1, {{"ty", false}})}), false},
       {"not an object", Json::array({1, 2}), false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(lib.validate_settings(c.doc), c.valid);
   }
+  set("more_games_app_id", 42);
+  Json numeric_a = document({hook("admob", "banner", 1)}, {{"a", 42}});
+  EXPECT_TRUE(lib.validate_settings(numeric_a)) << "a number equals a numeric app id";
+  Json text_a = document({hook("admob", "banner", 1)}, {{"a", "42"}});
+  EXPECT_FALSE(lib.validate_settings(text_a)) << "a text never equals a number";
+  set("more_games_app_id", "pomsi");
   Json text_pr = document({hook("admob", "banner", 1, {{"pr", "10"}})});
   ASSERT_TRUE(lib.validate_settings(text_pr));
   EXPECT_TRUE(text_pr["s"]["windows"][0]["pr"].is_number());
@@ -131,6 +141,20 @@ TEST_F(AdSettings, TheRoadMapSortsRemapsDropsAndMergesExtras) {
   EXPECT_EQ(lib.providers_data["vungle"].init_params["sid"], Json::array({"v1", "v2"}));
   EXPECT_FALSE(lib.road_map.count("panel"));  // the "native" hook joins no unit
   EXPECT_EQ(lib.road_map["interstitial"].counter, 0);
+}
+
+TEST_F(AdSettings, TheEuFlagIsTheDocumentsEuReadAsText) {
+  auto& lib = lib_ads_v2::load();
+  struct Case {
+    Json eu;
+    bool is_eu;
+  } cases[] = {{"1", true}, {1, true}, {"0", false}, {" 1", false}, {true, false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    lib.settings = document({hook("admob", "banner", 1)}, {{"eu", c.eu}});
+    lib.parse_settings();
+    EXPECT_EQ(lib.is_eu, c.is_eu) << c.eu.dump();
+    EXPECT_EQ(lib_ads_utils::gdpr_request, c.is_eu) << c.eu.dump();
+  }
 }
 
 TEST_F(AdSettings, AdsOffKeepOnlyForcedRewardedHooksAndNoHookNames) {
