@@ -154,7 +154,7 @@ void Layer::actual_start() {
   load_settings();
   if (should_update_settings()) {
     if (!get_remote_settings()) {
-      // Kept: the start-up settles the free gift box on the first "init" phase, so a start that sends no request still tells it.
+      // Kept: the start-up settles the free gift box on the first "init" phase, so an unsent request still tells it.
       raise_state({{"phase", "init"}, {"result", "ads_disabled"}, {"info", "invalid_settings"}});
     }
   } else {
