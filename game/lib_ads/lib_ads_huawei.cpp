@@ -7,6 +7,7 @@
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
 
 namespace lib_ads_networks {
 
@@ -38,7 +39,7 @@ Huawei::Huawei()
     } else {
       test = std::string(kind) == "rewarded video" ? kTestRewarded : kTestBanner;
     }
-    debug(std::string("Warning: using test id for ") + kind + " - " + test);
+    platform::log::notice("LIB_ADS_HUAWEI", std::string("Warning: using test id for ") + kind + " - " + test);
     return test;
   };
 

@@ -77,7 +77,7 @@ void Layer::init() {
   });
   const bool skip_simulator = debug_params.value("skip_simulator_check", false) == true;
   if (on_simulator() && !simulated && !skip_simulator) {
-    debug("WARNING: LIB_ADS NOT AVAILABLE ON SIMULATOR! EXITING ...");
+    platform::log::notice("LIB_ADS_V2", "WARNING: LIB_ADS NOT AVAILABLE ON SIMULATOR! EXITING ...");
     raise_state({{"phase", "init"}, {"result", "ads_disabled"}, {"info", "is_simulator"}});
     return;
   }
@@ -109,7 +109,7 @@ void Layer::start_ids_step() {
     ses["adid_removed"] = true;
     utils::saveSession();
   }
-  // Made safe: no identifier is made or used for a child.
+  // Made safe: a child's device gets no identifier, so none reaches the house-ad server in its tokens.
   if (child_player()) {
     lib_ads_utils::ADID.reset();
   } else if (!lib_ads_utils::load_adid() && lib_ads_utils::native_utils_available()) {
@@ -154,7 +154,7 @@ void Layer::actual_start() {
   load_settings();
   if (should_update_settings()) {
     if (!get_remote_settings()) {
-      // Nothing is served until the next start; the start-up still hears the outcome.
+      // Kept: the start-up settles the free gift box on the first "init" phase, so an unsent request still tells it.
       raise_state({{"phase", "init"}, {"result", "ads_disabled"}, {"info", "invalid_settings"}});
     }
   } else {
