@@ -1052,8 +1052,7 @@ void SpaBath::on_switch_light(bool instant) {
       auto s = weak.lock();
       if (s) s->stop_light_redraw();
       if (done) done();
-      // Mended: drawn once more at the end; the last per-frame picture showed the hole short of its
-      // size, and a glow left painted in the dark after both candles were blown out.
+      // Mended: drawn once more at the end; the last per-frame picture left a glow painted in the dark.
       if (s)
         if (auto d = s->darkness()) d->invalidate();
     });
@@ -1062,8 +1061,7 @@ void SpaBath::on_switch_light(bool instant) {
   if (!lit.empty()) {
     Vec2 at = lit.front();
     if (lit.size() == 2) at = {(lit[0].x + lit[1].x) / 2, (lit[0].y + lit[1].y) / 2};
-    // Mended: measured from the rectangle's own corner, 20 points beyond the screen's; from the
-    // screen's corner the glow sat 20 points left of and above the candle.
+    // Mended: from the rectangle's corner, 20 points out past the screen's; from the screen's the glow missed the candle.
     const Vec2 corner = snap->local_to_content(-w / 2, -h / 2);
     const float cx = (at.x - corner.x) / w, cy = (at.y - 50 - corner.y) / h;
     const float one = 0.2f * (h / 320), two = 0.22f * (h / 320);
