@@ -1044,21 +1044,26 @@ void SpaBath::on_switch_light(bool instant) {
   std::vector<Vec2> lit;
   for (const char* k : {"candle_1", "candle_2"})
     if (auto c = std::dynamic_pointer_cast<spa_items::Candle>(item(k)); c && c->is_on) lit.push_back(screen_of(*c));
-  const auto& m = pd::stage().metrics();
   const float w = rect->width(), h = rect->height();
   auto animate = [&](double ms, float to, const char* ease, std::function<void()> done) {
     snap->render_every_frame = true;
     darkness_every_frame = true;
     auto t = tween(ms, {{"effect.aperture", to}}, ease, [weak, done] {
-      if (auto s = weak.lock()) s->stop_light_redraw();
+      auto s = weak.lock();
+      if (s) s->stop_light_redraw();
       if (done) done();
+      // Mended: drawn once more at the end; the last per-frame picture left a glow painted in the dark.
+      if (s)
+        if (auto d = s->darkness()) d->invalidate();
     });
     add_transition("update_light", rect, t);
   };
   if (!lit.empty()) {
     Vec2 at = lit.front();
     if (lit.size() == 2) at = {(lit[0].x + lit[1].x) / 2, (lit[0].y + lit[1].y) / 2};
-    const float cx = (std::abs(m.screenOriginX) + at.x) / w, cy = (std::abs(m.screenOriginY) + at.y - 50) / h;
+    // Mended: from the rectangle's corner, 20 points out past the screen's; from the screen's the glow missed the candle.
+    const Vec2 corner = snap->local_to_content(-w / 2, -h / 2);
+    const float cx = (at.x - corner.x) / w, cy = (at.y - 50 - corner.y) / h;
     const float one = 0.2f * (h / 320), two = 0.22f * (h / 320);
     const float target = lit.size() == 2 ? two : one;
     const bool had_effect = rect->effect().has_value();

@@ -220,7 +220,7 @@ void NailStudio::goto_step(const Json& step) {
   const int previous = curr_step;
   if (step == "next") curr_step = std::min(5, curr_step + 1);
   else if (step == "prev") curr_step = std::max(1, curr_step - 1);
-  // Clamped: a step outside 1..5 would load no tools and leave no arrow to leave by.
+  // Mended: clamped to 1..5; a step outside would load no tools and leave no arrow to leave by.
   else if (step.is_number_integer()) curr_step = std::clamp(step.get<int>(), 1, 5);
   else {
     debug("no step " + step.dump() + "; the studio stays in step " + std::to_string(curr_step));
@@ -317,7 +317,7 @@ void NailStudio::check_step() {
     for (const auto& e : list)
       if (!e.finished) return;
   auto ui = interface();
-  // Only while hidden: a second pop would shrink the shown arrow to half and regrow it.
+  // Mended: popped only while hidden; a second pop shrank the shown arrow to half and regrew it.
   if (ui && ui->next_button && !ui->next_button->isVisible) ui->show_next_button(true);
 }
 
@@ -900,7 +900,7 @@ void NailStudio::check_glitter() {
     const Vec2 s = p.screen();
     for (const auto& sp : spots)
       if (std::hypot(s.x - sp.at.x, s.y - sp.at.y) < 20) {
-        // A grain lands once: from here it fades and no nail counts it again.
+        // Mended: a grain lands once; counted on every frame of its fade, the coat grew with the frame rate.
         p.fadeOutStart = now;
         took.push_back(sp.nail);
         return;
@@ -927,9 +927,8 @@ void NailStudio::check_polish() {
     const Vec2 s = p.screen();
     for (const auto& at : spots)
       if (std::hypot(s.x - at.x, s.y - at.y) < 19) return;
-    // Paint that missed the nails runs down and is gone in a second. Kept in
-    // the layer it was drawn in: the particle runtime keeps a particle in its
-    // emitter's draw layer, and a drip over the paws is gone before the tools.
+    // Paint that missed the nails runs down and is gone in a second.
+    // A platform stand-in: this particle runtime keeps a particle in its emitter's draw layer, so a drip stays under the tools.
     p.dies = p.fadeOutStart = p.scaleOutStart = end;
     p.height = 28;
     p.alpha = 1;

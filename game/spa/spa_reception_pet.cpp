@@ -143,7 +143,7 @@ void bounce_item(const std::shared_ptr<lib_object::DisplayObject>& prop, const B
       }));
     }));
   } else {
-    // No picture, no spring to end the bounce: the prop would never bounce again.
+    // Mended: no picture, no spring to end the bounce; left set, the prop would never bounce again.
     prop->fields["is_bouncing"] = false;
   }
   if (shadow) {

@@ -618,6 +618,11 @@ TEST_F(BathTest, TheSwitchSpeaksOnlyWithADarkBlindAndTheCandlesCutAGlow) {
   EXPECT_NEAR(*rect->get_number("effect.aperture"), 0.2 * h320, 1e-4);
   EXPECT_FALSE(game->darkness_every_frame);
   EXPECT_EQ(count_action("spa_floor_touch_candle_off"), 1);
+  // The glow stands 50 points above the candle still lit.
+  const Vec2 lit = c2->parent()->local_to_content(c2->x, c2->y);
+  const Vec2 corner = game->darkness()->local_to_content(-rect->width() / 2, -rect->height() / 2);
+  EXPECT_NEAR(corner.x + *rect->get_number("effect.center.0") * rect->width(), lit.x, 0.01);
+  EXPECT_NEAR(corner.y + *rect->get_number("effect.center.1") * rect->height(), lit.y - 50, 0.01);
   // The second closes it in 50 ms and takes the flicker away.
   tap(screen(c2));
   h->advance(80);
@@ -889,6 +894,48 @@ TEST_F(BathPictureTest, AtNightWithTheLightOffTheCandlesGlowOverThePetInPinkWate
   EXPECT_TRUE(game->darkness()->isVisible);
   EXPECT_TRUE(game->item("darkness")->effect().has_value()) << "the glow is cut into the dark";
   shot("spa_bath_night_candles.png");
+}
+
+// The glow as drawn: it closes on the screen when the last candle is blown
+// out, and opens again when one is lit.
+TEST_F(BathPictureTest, BlowingOutBothCandlesLeavesNoGlowPaintedInTheDark) {
+  lib_stats::set_game_data("daytime", 2);
+  ASSERT_TRUE(open_room());
+  auto sw = game->light_switch();
+  if (sw->switched_on.value_or(false)) tap(screen(sw));
+  auto c1 = std::static_pointer_cast<spa_items::Candle>(game->item("candle_1"));
+  auto c2 = std::static_pointer_cast<spa_items::Candle>(game->item("candle_2"));
+  ASSERT_TRUE(c1->is_on && c2->is_on);
+  auto rect = game->item("darkness");
+  h->advance(300);
+  // The middle of the hole, where the iris is centred on the rectangle (drawn by the snapshot).
+  const float fx = *rect->get_number("effect.center.0"), fy = *rect->get_number("effect.center.1");
+  const Vec2 corner = game->darkness()->local_to_content(-rect->width() / 2, -rect->height() / 2);
+  const Vec2 glow{corner.x + fx * rect->width(), corner.y + fy * rect->height()};
+  auto brightness = [&] {
+    auto c = h->pixel(glow.x, glow.y);
+    return c ? c->r + c->g + c->b : -1.0f;
+  };
+  const float in_glow = brightness();
+  // Under the plain darkness the spot keeps 0.4 of what the room light shows there.
+  tap(screen(sw));
+  h->advance(100);
+  const float dark = 0.4f * brightness();
+  tap(screen(sw));
+  h->advance(300);
+  ASSERT_GT(in_glow, dark + 0.3f) << "the glow is cut into the dark";
+  ASSERT_NEAR(brightness(), in_glow, 0.05f);
+  for (int round = 0; round < 2; ++round) {
+    tap(screen(c1));
+    tap(screen(c2));
+    ASSERT_FALSE(c1->is_on || c2->is_on);
+    h->advance(300);
+    EXPECT_NEAR(brightness(), dark, 0.1f) << "round " << round;
+    tap(screen(c2));
+    tap(screen(c1));
+    h->advance(300);
+    EXPECT_NEAR(brightness(), in_glow, 0.05f) << "round " << round;
+  }
 }
 
 TEST_F(BathPictureTest, TheBoilingTubSteamsTheWindowAndTwoWipesClearIt) {
