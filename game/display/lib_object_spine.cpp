@@ -359,13 +359,13 @@ void SpineObject::remove_attachment(const std::string& skin_name_, const std::st
 void SpineObject::add_attachment(const std::string& slot, const std::string& attachment) {
   if (!skeleton) return;
   if (!skeleton->findSlot(slot)) {
-    fault("WARNING: slot not found - " + slot);
+    debug("WARNING: slot not found - " + slot);
     return;
   }
   // Kept: the spa clears a slot with the attachment "0", which our skeleton
   // data need not hold, so "0" always empties the slot.
   if (!skeleton->getAttachment(slot, attachment) && attachment != "0") {
-    fault("WARNING: attachment not found - " + attachment);
+    debug("WARNING: attachment not found - " + attachment);
     return;
   }
   skeleton->setAttachment(slot, attachment);

@@ -123,9 +123,9 @@ class SpineObject : public lib_object::DisplayObject {
   std::function<bool()> play_spine_event_sound_condition;
   std::function<void()> before_updateWorldTransform;
   std::function<void(const Json& event)> on_enterFrame;
+  // Kept: the fishbowl's fish and the rat pause with the room's updates through it.
   // While it answers true every frame is skipped whole; the next frame after
-  // the pause advances nothing, so the figure takes up where it stopped. A
-  // caller relies on it: the fishbowl's fish pause with the room's updates.
+  // the pause advances nothing, so the figure takes up where it stopped.
   std::function<bool()> skip_frame;
   std::function<void()> on_create;
   std::function<void(bool on)> on_start;
@@ -175,8 +175,8 @@ class SpineObject : public lib_object::DisplayObject {
   platform::input::ListenerId frame_listener_ = 0, animation_listener_ = 0;
   void update(double time_ms, bool check_offscreen, const Json& event);
   void spine_event(const char* phase, int track, const Json& extra = Json::object());
-  // The current skin, copied first when it is the data's own, so changes
-  // never reach other figures made from the same data.
+  // Mended: the data's own skins serve every figure of that data and every later set_skin, so marks go to a copy.
+  // The current skin, copied first when it is the data's own.
   sk::SkinPtr own_current_skin();
   std::weak_ptr<SpineObject> weak_self();
 };

@@ -50,7 +50,7 @@ void zoom_camera(GameHandle& game, const NodePtr& item, double zoom_x) {
   else X += origin.x;
   game.start_camera(false, false);
   double cam = m.contentWidth / 2.0 - X;
-  // A link's offset may ask for any place: keep the camera inside the room.
+  // Mended: a link's offset may ask for any place, and a camera past the room's ends shows nothing.
   if (auto range = game.camera_range()) cam = std::clamp(cam, range->first, std::max(range->first, range->second));
   game.position_camera(cam);
   if (NodePtr cat = game.item("cat")) {
@@ -161,24 +161,27 @@ void hint(const Params& params) {
   bool flip = flip_text && *flip_text == "1";
   double zoom_x = number_or_zero(params, "zoom_x"), dx = number_or_zero(params, "x"), dy = number_or_zero(params, "y");
   auto* sc = scene::current();
-  // A scene without a game object can still point at an item of the interface.
   GameHandle* game = game_handle();
+  const std::string* name = find(params, "item");
+  if (!sc || !game) {
+    debug("ERROR: hint_item not found: " + (name ? *name : std::string()) + " (" + (ui ? "ui" : "scene") + ")");
+    return;
+  }
   if (const std::string* zoom = find(params, "zoom_item")) {
-    NodePtr item = game ? game->item(*zoom) : nullptr;
+    NodePtr item = game->item(*zoom);
     if (item && game->can_position_camera()) {
       zoom_camera(*game, item, zoom_x);
-    } else if (game && game->has_world() && game->get_map_position(*zoom) && sc && sc->has_function("on_bbl_speech")) {
+    } else if (game->has_world() && game->get_map_position(*zoom) && sc->has_function("on_bbl_speech")) {
       sc->call("on_bbl_speech", {{"pos", {{"object", untrusted_texts({{"v", *zoom}})["v"]}, {"offset", zoom_x}}}});
     } else {
       debug("ERROR: zoom_item not found: " + *zoom);
     }
   }
-  const std::string* name = find(params, "item");
   if (!name) return;
   NodePtr target;
   if (ui) {
     if (g_hooks.main_interface_item) target = g_hooks.main_interface_item(*name);
-  } else if (game) {
+  } else {
     target = game->item(*name);
     if (!target && game->has_world()) target = game->world_item(*name);
   }

@@ -178,9 +178,15 @@ std::shared_ptr<GiftBox> new_gift_box(const GiftBoxParams& params) {
 }
 
 NodePtr GiftBox::part(const std::string& key) const {
-  if (!items) return nullptr;
-  auto it = items->find(key);
-  return it == items->end() ? nullptr : it->second;
+  if (items)
+    if (auto it = items->find(key); it != items->end()) return it->second;
+  return group_of(key);
+}
+
+NodePtr GiftBox::group_of(const std::string& key) const {
+  if (!groups) return nullptr;
+  auto it = groups->find(key);
+  return it == groups->end() ? nullptr : it->second;
 }
 
 void GiftBox::create() {
@@ -201,18 +207,16 @@ void GiftBox::create() {
     g->x = x;
     g->y = y;
     (*groups)[key] = g;
-    (*items)[key] = g;
     return g;
   };
   image(front.get(), "shadow", "gift_shadow.png", 60, 20, -2, 11);
   auto se = group(front.get(), "shadow_empty", 9, 15.25f);
   se->isVisible = false;
-  // The group and the picture inside cannot share one item key, so the pictures take "_img".
-  image(se.get(), "shadow_empty_img", "giftbox_ad_empty_shadow.png", 81, 29);
+  image(se.get(), "shadow_empty", "giftbox_ad_empty_shadow.png", 81, 29);
   image(se.get(), "shadow_empty_free", "giftbox_empty_shadow.png", 81, 29);
   auto ge = group(front.get(), "giftbox_empty");
   ge->isVisible = false;
-  image(ge.get(), "giftbox_empty_img", "giftbox_ad_empty.png", 109, 74);
+  image(ge.get(), "giftbox_empty", "giftbox_ad_empty.png", 109, 74);
   image(ge.get(), "giftbox_empty_free", "giftbox_empty.png", 109, 74);
   auto full = group(front.get(), "full_box_group");
   image(full.get(), "giftbox_back", "giftbox_ad_3.png", 61, 13, 0, -24);
@@ -263,8 +267,8 @@ void GiftBox::check_free_gift_mode() {
     if (auto n = part(ad)) n->isVisible = !f;
     if (auto n = part(free)) n->isVisible = f;
   };
-  show("shadow_empty_img", "shadow_empty_free");
-  show("giftbox_empty_img", "giftbox_empty_free");
+  show("shadow_empty", "shadow_empty_free");
+  show("giftbox_empty", "giftbox_empty_free");
   show("giftbox_back", "giftbox_back_free");
   show("giftbox_front", "giftbox_front_free");
 }
@@ -293,8 +297,8 @@ void GiftBox::stop_animations() {
 void GiftBox::show_empty() {
   if (auto n = part("shadow")) n->isVisible = false;
   for (const char* k : {"shadow_empty", "giftbox_empty"})
-    if (auto n = part(k)) n->isVisible = true;
-  if (auto n = part("full_box_group")) n->isVisible = false;
+    if (auto n = group_of(k)) n->isVisible = true;
+  if (auto n = group_of("full_box_group")) n->isVisible = false;
 }
 
 Json GiftBox::set_box_state(const std::string& state) {
@@ -349,8 +353,8 @@ Json GiftBox::set_box_state(const std::string& state) {
   } else if (state == "reload") {
     if (auto n = part("shadow")) n->isVisible = true;
     for (const char* k : {"shadow_empty", "giftbox_empty"})
-      if (auto n = part(k)) n->isVisible = false;
-    if (auto n = part("full_box_group")) n->isVisible = true;
+      if (auto n = group_of(k)) n->isVisible = false;
+    if (auto n = group_of("full_box_group")) n->isVisible = true;
     if (dg) dg->isVisible = false;
     reward_type = "non";
     can_reload = false;
@@ -380,7 +384,7 @@ void GiftBox::tween_diamond_up() {
   t.on_complete = [weak](const std::shared_ptr<platform::anim::Animatable>&) {
     auto b = weak.lock();
     if (!b) return;
-    if (auto e = platform::particles::find_emitter(b->emitter_name)) e->start(true);
+    if (auto e = platform::particles::find_emitter(b->emitter_name)) e->start();
     b->spawn_diamond_particle(true);
     if (settings::flag("give_free_gift_box") || b->free_gift_mode) {
       b->is_collectable = true;
@@ -641,7 +645,7 @@ void GiftBox::spawn_diamond_particle(bool on) {
   add_timer("sparkles", state_env::random_int(1000, 4000), [weak](platform::anim::TimerEvent&) {
     auto b = weak.lock();
     if (!b) return;
-    if (auto e = platform::particles::find_emitter(b->emitter_name)) e->start(true);
+    if (auto e = platform::particles::find_emitter(b->emitter_name)) e->start();
     b->spawn_diamond_particle(true);
   });
 }

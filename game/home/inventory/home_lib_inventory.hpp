@@ -461,7 +461,9 @@ class GiftBox : public DisplayObject {
   bool touch(const TouchEvent& e);
   void rewarded_video_event(const Json& event);
   void start(bool on);
+  // An item by key, else a group by key.
   NodePtr part(const std::string& key) const;
+  NodePtr group_of(const std::string& key) const;
 
  private:
   bool free_look() const;

@@ -261,11 +261,7 @@ TEST_F(LaunchLinksTest, HiddenOrMissingHintItemsShowNoHand) {
   open_link("action=hint&item=nothing");
   open_link("action=hint&item=towel&ui=1");  // no interface item of that name
   EXPECT_TRUE(hands.empty());
-  // A scene without a game object: nothing of the scene can be found...
-  go("home_kitchen");
-  open_link("action=hint&item=towel");
-  EXPECT_TRUE(hands.empty());
-  // ...but an item of the interface still can.
+  // An item of the interface is found while the scene has a game object...
   auto hud = display::new_group(nullptr);
   auto button = display::new_rect(hud.get(), 40, 30, 10, 10);
   launch_links::hooks().main_interface_item = [button](const std::string& name) -> display::NodePtr {
@@ -275,6 +271,12 @@ TEST_F(LaunchLinksTest, HiddenOrMissingHintItemsShowNoHand) {
   ASSERT_EQ(hands.size(), 1u);
   EXPECT_EQ(hands[0]->parent(), hud.get());
   EXPECT_FLOAT_EQ(hands[0]->x, 45);
+  // ...and in a scene without one nothing can be found, of the scene or of the interface.
+  scene::register_scene("minigame_choose_menu", [] { return std::make_shared<scene::Scene>(); });
+  go("minigame_choose_menu");
+  open_link("action=hint&item=towel");
+  open_link("action=hint&item=button_buy&ui=1");
+  EXPECT_EQ(hands.size(), 1u);
 }
 
 TEST_F(LaunchLinksTest, ZoomMovesTheCameraAndPlacesThePetBesideTheItem) {
