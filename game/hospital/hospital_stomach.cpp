@@ -484,26 +484,12 @@ class PillBottle : public DisplayObject {
   }
 
   // The pill's glide from its place (x, y) in the bottle to its settling
-  // point beside the finger, in ticks of at most 10 points; the finger's
-  // travel since the touch began moves it along the way.
+  // point beside the finger.
   void activate(bool on, Tool& p, float x, float y) {
     p.last_x = p.last_y = 0;
     p.x_start = x;
     p.y_start = y;
-    const float dx = x - p.touch_off_x, dy = y - p.touch_off_y;
-    const int n = static_cast<int>(std::ceil(std::max(std::abs(dx), std::abs(dy)) / 10)) + 2;
-    std::weak_ptr<Tool> wp = std::static_pointer_cast<Tool>(p.shared_from_this());
-    add_timer(
-        "pill_glide", 10,
-        [wp, dx, dy, n](platform::anim::TimerEvent&) {
-          auto t = wp.lock();
-          if (!t) return;
-          t->x_start -= dx / n;
-          t->y_start -= dy / n;
-          t->x = t->last_x + t->x_start;
-          t->y = t->last_y + t->y_start;
-        },
-        n);
+    glide(*this, "pill_glide", p, x - p.touch_off_x, y - p.touch_off_y);
     p.active = on;
   }
 

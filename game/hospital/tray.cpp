@@ -203,20 +203,7 @@ bool Tray::on_move_tool(Tool& tool, const TouchEvent& e) {
 }
 
 void Tray::activate(bool on, Tool& tool) {
-  const float dx = tool.x_start - glide_off_x(tool), dy = tool.y_start - tool.touch_off_y;
-  const int n = static_cast<int>(std::ceil(std::max(std::abs(dx), std::abs(dy)) / 10)) + 2;
-  std::weak_ptr<Tool> wt = std::static_pointer_cast<Tool>(tool.shared_from_this());
-  add_timer(
-      glide_key(tool), 10,
-      [wt, dx, dy, n](anim::TimerEvent&) {
-        auto t = wt.lock();
-        if (!t) return;
-        t->x_start -= dx / n;
-        t->y_start -= dy / n;
-        t->x = t->last_x + t->x_start;
-        t->y = t->last_y + t->y_start;
-      },
-      n);
+  glide(*this, glide_key(tool), tool, tool.x_start - glide_off_x(tool), tool.y_start - tool.touch_off_y);
   tool.active = on;
 }
 

@@ -34,6 +34,7 @@ using platform::display::Node;
 using platform::display::NodePtr;
 using platform::display::TouchEvent;
 
+class Tool;
 class Tray;
 class Patient;
 class TreatmentScene;
@@ -68,6 +69,11 @@ void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
            std::vector<std::pair<std::string, double>> props, double time, const char* easing = "",
            std::function<void()> done = {}, double delay = 0);
 void after(DisplayObject& owner, const std::string& name, double delay, std::function<void()> fn);
+// A picked-up tool's glide to its settling point beside the finger: `tool`'s
+// start moves by (dx, dy) in ticks of at most 10 points, every 10 ms, a
+// named timer on `owner`; the finger's travel since the touch began (the
+// tool's last_x, last_y) moves it along the way.
+void glide(DisplayObject& owner, const std::string& name, Tool& tool, float dx, float dy);
 // A held tool's working point: an invisible dot at (x, y) of `frame` (the
 // owner itself when null), so it turns and scales with the tool, kept in
 // the owner's items under `key` and named "action_point_" + the owner's name

@@ -1,6 +1,7 @@
 // The treatment scene: builds the patient and the tray, hides the HUD, plays
 // the hospital music at half volume, logs the visit, answers the back key
 // and removes itself after it hides.
+#include <algorithm>
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
@@ -73,6 +74,22 @@ void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
 
 void after(DisplayObject& owner, const std::string& name, double delay, std::function<void()> fn) {
   owner.add_timer(name, delay, [fn](anim::TimerEvent&) { fn(); });
+}
+
+void glide(DisplayObject& owner, const std::string& name, Tool& tool, float dx, float dy) {
+  const int n = static_cast<int>(std::ceil(std::max(std::abs(dx), std::abs(dy)) / 10)) + 2;
+  std::weak_ptr<Tool> wt = std::static_pointer_cast<Tool>(tool.shared_from_this());
+  owner.add_timer(
+      name, 10,
+      [wt, dx, dy, n](anim::TimerEvent&) {
+        auto t = wt.lock();
+        if (!t) return;
+        t->x_start -= dx / n;
+        t->y_start -= dy / n;
+        t->x = t->last_x + t->x_start;
+        t->y = t->last_y + t->y_start;
+      },
+      n);
 }
 
 NodePtr set_action_point(DisplayObject& owner, float x, float y, Node* frame, const std::string& key) {
