@@ -158,7 +158,6 @@ std::optional<display::Vec2> on_screen_part(const display::Node& n) {
   return display::Vec2{(left + right) / 2, (top + bottom) / 2};
 }
 
-
 // Where a child's finger can be: on the visible screen.
 bool point_on_screen(float x, float y) {
   const auto& m = display::stage().metrics();
@@ -170,6 +169,20 @@ bool point_on_screen(float x, float y) {
 bool middle_on_screen(const display::Node& n) {
   const auto b = n.content_bounds();
   return point_on_screen((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+}
+
+// For a name pattern ("bug_*"): the topmost shown match whose middle, moved by the offset, is on the screen,
+// the one of them a child's finger can follow; null when there is none.
+display::NodePtr reachable_match(const std::string& pattern, float dx, float dy) {
+  const std::string stem = pattern.substr(0, pattern.size() - 1);
+  const auto all = shown_nodes();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const auto& n = *it->node;
+    if (n.name.empty() || n.name.rfind(stem, 0) != 0) continue;
+    const auto b = n.content_bounds();
+    if (point_on_screen((b.xMin + b.xMax) / 2 + dx, (b.yMin + b.yMax) / 2 + dy)) return it->node;
+  }
+  return nullptr;
 }
 
 std::string point_text(float x, float y) {
@@ -371,9 +384,10 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
   } else if (v == "touch") {
     float x = s.x, y = s.y;
     if (!s.node.empty()) {
-      auto n = find_shown(s.node);
-      // A name pattern ("bug_*") that nothing shown matches skips the step.
-      if (!n && s.node.back() == '*') return true;
+      const bool pattern = s.node.back() == '*';
+      auto n = pattern ? reachable_match(s.node, s.x, s.y) : find_shown(s.node);
+      // A name pattern ("bug_*") that nothing shown matches within the finger's reach skips the step.
+      if (!n && pattern) return true;
       if (!n) {
         fail_(s, "no shown node named '" + quoted_word(s.node) + "' in scene '" + scene::current_name() + "'", kExitScript);
         return false;
