@@ -165,8 +165,9 @@ inline void home(Script& s) {
 // a tissue wiping the gel off.
 // `at_brain` and `at_rollon` are steps run when those steps begin ("" for none).
 inline void head(Script& s, const std::string& at_brain = "", const std::string& at_rollon = "") {
-  s.at(60, "touch began node machine_1");
-  for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved node machine_1 0 " + std::to_string(dy));
+  // The scanner hangs in from above the screen: taken by its lower rim, which shows, and pulled down.
+  s.at(60, "touch began 240 20");
+  for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved 240 " + std::to_string(20 + dy));
   s.at(2, "touch ended 240 200");
   // Lock-in, the scan and the zoom: ten seconds to the brain.
   s.at(640, at_brain);
