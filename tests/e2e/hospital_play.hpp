@@ -201,7 +201,7 @@ inline void stomach_to_pills(Script& s) {
   s.at(90, "touch began node gel");
   s.moves("gel_blob", 75, 2, 220);
   s.at(1, "touch ended node gel_blob 75 2");
-  // The probe lies on the tray at the right edge, its cord running on past the screen: taken by its head.
+  // The probe's box runs far past the screen's right edge: it is taken just above its working point, which shows.
   s.at(140, "touch began node action_point_ultrasound 8 -20");
   s.moves("gel_blob", 68, -8.6f, 260);
   s.at(1, "touch ended node gel_blob 68 -8.6");
