@@ -222,7 +222,8 @@ void frame_town(double step, bool keep_pet, float strip_w) {
   }
   if (auto* town = dynamic_cast<home_zorarerar::TownScene*>(scene); town && town->pet && !keep_pet)
     town->pet->isVisible = false;
-  for (const char* name : {"sky", "sky_night", "darkness"})
+  // The town's clip is the screen's width: widened with the sky, or it would cut every strip to the screen.
+  for (const char* name : {"sky", "sky_night", "darkness", "town_clip"})
     if (auto n = scene->view->find(name)) n->set_width(strip_w);
   widen_land(*world);
   const auto& m = pd::stage().metrics();

@@ -277,15 +277,15 @@ class TailCloseup : public Patient {
       plate_built = true;
       const Screen s = screen();
       auto g = add_group("plate_group", "back");
-      // The dish comes up from the bottom edge to lie on the towel below the
-      // tail's tip half, clear of the tail and of the items on it.
-      plate_end_x = tail_group->x + 130;
-      plate_end_y = s.bottom - 26;
-      plate_start_x = plate_end_x;
-      plate_start_y = s.bottom + 100;
+      // Mended: the dish comes down from above the screen to lie above the tail, behind it; at the bottom edge
+      // the held tweezers' tip reached its middle only with the finger below the screen.
+      plate_end_x = tail_group->x + 155;
+      plate_end_y = tail_group->y - 115;
+      plate_start_x = tail_group->x + 250;
+      plate_start_y = s.top - 100;
       g->x = plate_start_x;
       g->y = plate_start_y;
-      auto plate = img(g.get(), kTailFolder + "t_plate.png", 96, 100);
+      auto plate = img(g.get(), kTailFolder + "t_plate.png", 150, 156);
       plate->name = "plate";
       (*items)["plate"] = plate;
     }

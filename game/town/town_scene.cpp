@@ -137,12 +137,15 @@ void TownScene::create(const Json& params) {
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
-  // Kept: no clipping container round the town; the e2e scripts tap places
-  // and flyers at the centre of their bounds, which often lies beyond the
-  // edge of the visible screen (a place just coming into view, a bird at the
-  // top), and a clip would swallow those taps. The window clips the drawing
-  // to the visible screen all the same.
-  view->insert(world);
+  // The town lies in a clipping container as wide as the visible screen and 2 points, as high, centred; the world
+  // inside it sits at minus the screen centre, so it works in content coordinates.
+  auto clip = pd::new_container(view.get(), m.actualContentWidth + 2, m.actualContentHeight);
+  clip->name = "town_clip";
+  clip->x = m.contentWidth / 2;
+  clip->y = m.contentHeight / 2;
+  clip->insert(world);
+  world->x = -m.contentWidth / 2;
+  world->y = -m.contentHeight / 2;
   // Mended: top right below the HUD's counters, not 20 right of and 70 above the centre, where the
   // house at the map's top hid it and took its taps. In the world's sky over its clouds (behind the
   // whole world they covered it), under the land and the pet carried over it.

@@ -158,13 +158,35 @@ std::optional<display::Vec2> on_screen_part(const display::Node& n) {
   return display::Vec2{(left + right) / 2, (top + bottom) / 2};
 }
 
+// Where a child's finger can be: on the visible screen.
+bool point_on_screen(float x, float y) {
+  const auto& m = display::stage().metrics();
+  return x >= m.screenOriginX && x <= m.screenOriginX + m.actualContentWidth && y >= m.screenOriginY &&
+         y <= m.screenOriginY + m.actualContentHeight;
+}
+
 // A place a child would tap: the node's middle is on the visible screen.
 bool middle_on_screen(const display::Node& n) {
   const auto b = n.content_bounds();
-  const auto& m = display::stage().metrics();
-  const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-  return x >= m.screenOriginX && x <= m.screenOriginX + m.actualContentWidth && y >= m.screenOriginY &&
-         y <= m.screenOriginY + m.actualContentHeight;
+  return point_on_screen((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+}
+
+// For a name pattern ("bug_*"): the topmost shown match whose middle, moved by the offset, is on the screen,
+// the one of them a child's finger can follow; null when there is none.
+display::NodePtr reachable_match(const std::string& pattern, float dx, float dy) {
+  const std::string stem = pattern.substr(0, pattern.size() - 1);
+  const auto all = shown_nodes();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const auto& n = *it->node;
+    if (n.name.empty() || n.name.rfind(stem, 0) != 0) continue;
+    const auto b = n.content_bounds();
+    if (point_on_screen((b.xMin + b.xMax) / 2 + dx, (b.yMin + b.yMax) / 2 + dy)) return it->node;
+  }
+  return nullptr;
+}
+
+std::string point_text(float x, float y) {
+  return std::to_string(static_cast<int>(std::lround(x))) + ", " + std::to_string(static_cast<int>(std::lround(y)));
 }
 
 }  // namespace
@@ -352,6 +374,9 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
       }
       x = shown->x;
       y = shown->y;
+    } else if (!point_on_screen(x, y)) {
+      fail_(s, "a tap at " + point_text(x, y) + " is off the screen", kExitScript);
+      return false;
     }
     std::int64_t finger = ++next_finger_;
     input::touch("began", x, y, finger, now);
@@ -359,9 +384,10 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
   } else if (v == "touch") {
     float x = s.x, y = s.y;
     if (!s.node.empty()) {
-      auto n = find_shown(s.node);
-      // A name pattern ("bug_*") that nothing shown matches skips the step.
-      if (!n && s.node.back() == '*') return true;
+      const bool pattern = s.node.back() == '*';
+      auto n = pattern ? reachable_match(s.node, s.x, s.y) : find_shown(s.node);
+      // A name pattern ("bug_*") that nothing shown matches within the finger's reach skips the step.
+      if (!n && pattern) return true;
       if (!n) {
         fail_(s, "no shown node named '" + quoted_word(s.node) + "' in scene '" + scene::current_name() + "'", kExitScript);
         return false;
@@ -370,8 +396,18 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
       x += (b.xMin + b.xMax) / 2;
       y += (b.yMin + b.yMax) / 2;
     }
+    if (!point_on_screen(x, y)) {
+      fail_(s, "a touch at " + point_text(x, y) + " is off the screen", kExitScript);
+      return false;
+    }
     input::touch(s.text, x, y, s.finger, now);
   } else if (v == "drag") {
+    // The screen has no holes, so a straight drag whose ends are on it stays on it.
+    if (!point_on_screen(s.x, s.y) || !point_on_screen(s.x2, s.y2)) {
+      fail_(s, "a drag from " + point_text(s.x, s.y) + " to " + point_text(s.x2, s.y2) + " leaves the screen",
+            kExitScript);
+      return false;
+    }
     std::int64_t finger = ++next_finger_;
     input::touch("began", s.x, s.y, finger, now);
     for (long i = 1; i <= s.count; ++i) {

@@ -57,9 +57,10 @@ TEST_F(HallPropsTapped, TheClocksHandsWhirlOnATapAndComeBackToTheTime) {
 
 TEST_F(HallPropsTapped, TheDeskAnswersTheFlaskAndTheTableAndBothOpenThePotionScene) {
   save_game({{"tutorial_mode", false}}, {{"level", 5}});
-  // The pet walked to the hall's right end brings the desk into view.
+  // The pet walked to the hall's right end brings the desk into view; the floor is tapped at the bottom
+  // edge, below the waiting room's table, which takes a tap on it instead of walking.
   std::string walk = "at 0 wait-scene hospital_reception 900\n";
-  for (int i = 0; i < 8; ++i) walk += "at " + std::to_string(30 + 120 * i) + " tap 450 300\n";
+  for (int i = 0; i < 8; ++i) walk += "at " + std::to_string(30 + 120 * i) + " tap 470 315\n";
   const std::string seen = file("seen.json");
   e2e::Outcome r = play(walk + "at 1000 report " + seen + "\nat 1010 quit\n", "--scene hospital_reception --seed 3");
   ASSERT_EQ(r.status, 0) << r.tail();

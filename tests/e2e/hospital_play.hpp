@@ -165,8 +165,9 @@ inline void home(Script& s) {
 // a tissue wiping the gel off.
 // `at_brain` and `at_rollon` are steps run when those steps begin ("" for none).
 inline void head(Script& s, const std::string& at_brain = "", const std::string& at_rollon = "") {
-  s.at(60, "touch began node machine_1");
-  for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved node machine_1 0 " + std::to_string(dy));
+  // The scanner hangs in from above the screen: taken by its lower rim, which shows, and pulled down.
+  s.at(60, "touch began 240 20");
+  for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved 240 " + std::to_string(20 + dy));
   s.at(2, "touch ended 240 200");
   // Lock-in, the scan and the zoom: ten seconds to the brain.
   s.at(640, at_brain);
@@ -200,7 +201,8 @@ inline void stomach_to_pills(Script& s) {
   s.at(90, "touch began node gel");
   s.moves("gel_blob", 75, 2, 220);
   s.at(1, "touch ended node gel_blob 75 2");
-  s.at(140, "touch began node ultrasound");
+  // The probe's box runs far past the screen's right edge: it is taken just above its working point, which shows.
+  s.at(140, "touch began node action_point_ultrasound 8 -20");
   s.moves("gel_blob", 68, -8.6f, 260);
   s.at(1, "touch ended node gel_blob 68 -8.6");
   s.at(140, "touch began node tissue_1");
@@ -329,21 +331,33 @@ inline std::vector<std::pair<double, double>> drawn_tube(const Json& report, con
 // the plate, every dirt spot wiped off.
 inline void tail_clean(Script& s, const Json& start) {
   std::vector<std::string> picks, dirt;
+  std::vector<std::pair<double, std::string>> by_height;
   for (auto& n : start["nodes"]) {
     const std::string name = n.value("name", "");
-    if (name.rfind("leaf_group", 0) == 0 || name.rfind("hair", 0) == 0) picks.push_back(name);
+    if (name.rfind("leaf_group", 0) == 0 || name.rfind("hair", 0) == 0)
+      by_height.emplace_back(n.value("y", 0.0) + n.value("height", 0.0) / 2, name);
     if (name.rfind("dirt", 0) == 0) dirt.push_back(name);
   }
-  s.at(10, "touch began node tweezers");
-  s.moves("tweezers", 0, 0, 20);
+  // The topmost first: the plate lies above the tail, so the way up to it crosses only places already picked clean.
+  std::stable_sort(by_height.begin(), by_height.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [y, name] : by_height) picks.push_back(name);
+  // A held tool hangs off the finger, so the finger trembles where it pressed, not at the tool's middle, which
+  // would carry the tool away step by step off the top of the screen.
+  auto hold = [&](const std::string& tool) {
+    const Json n = e2e::node(start, tool);
+    const double x = n.value("x", 0.0) + n.value("width", 0.0) / 2, y = n.value("y", 0.0) + n.value("height", 0.0) / 2;
+    s.at(10, "touch began " + num(x) + " " + num(y));
+    for (int i = 0; i < 20; ++i) s.at(1, "touch moved " + num(x + (i % 2 ? 1 : -1)) + " " + num(y));
+  };
+  hold("tweezers");
   for (auto& p : picks) {
     s.at(1, "touch moved node " + p + " 76.3 64.4");
     s.at(1, "touch moved node " + p + " 76.3 64.4");
     for (int i = 0; i < 3; ++i) s.at(1, "touch moved node plate 76.3 64.4");
   }
   s.at(1, "touch ended 400 250");
-  s.at(30, "touch began node wad");
-  s.moves("wad", 0, 0, 20);
+  s.at(20, "");
+  hold("wad");
   for (auto& d : dirt) s.moves(d, 10, 30, 80, 2);
   s.at(1, "touch moved 400 300");
   s.at(1, "touch moved 402 300");

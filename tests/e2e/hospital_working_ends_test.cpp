@@ -135,7 +135,8 @@ const auto the_finger = [](const Box&) { return kHeld; };
 // The thermometer (30 x 85, its bulb's middle 29.5 below the picture's, the
 // stem's top 39.5 above it) is held turned -45 degrees: down the picture runs
 // down and right on the screen. Its bulb in the mouth puts it in and the
-// fever bar comes.
+// fever bar comes; its stem there, 12 above the picture's middle (the top is
+// reached only with the finger below the screen), does not.
 TEST_F(HospitalWorkingEnds, TheThermometersBulbInTheMouthTakesTheTemperature) {
   const double k = std::sqrt(0.5);
   const auto mouth = [](const Json& held) { return node_middle(held, "mouth"); };
@@ -144,7 +145,7 @@ TEST_F(HospitalWorkingEnds, TheThermometersBulbInTheMouthTakesTheTemperature) {
          "thermometer",
          kHeld,
          {{"its bulb", [k](const Box& b) { return along(b.middle(), k, k, 29.5); }, mouth, true},
-          {"its stem's top", [k](const Box& b) { return along(b.middle(), k, k, -36); }, mouth, false},
+          {"its stem", [k](const Box& b) { return along(b.middle(), k, k, -12); }, mouth, false},
           {"the finger", the_finger, mouth, false}},
          [](const Json& after) { return !e2e::node(after, "power_bar_group").is_null(); }});
 }

@@ -113,4 +113,32 @@ TEST(LayoutCheck, ACardsPictureStaysOnTheCard) {
                    "picture_off_card"));
 }
 
+// The town's world hangs in a clip a point wider than the screen each side: its car and its wheels, its lock
+// and the sun over its clouds stand as the world has them. A scene's list, cut at the screen's edge, is a menu
+// whose cards and buttons are judged.
+TEST(LayoutCheck, TheFrameOfTheTownsWorldIsNoListsCut) {
+  struct Case {
+    const char* what;
+    Json clip;
+    bool judged;
+  } cases[] = {
+      {"the town's frame", {{"x", -1}, {"y", 0}, {"width", 482}, {"height", 320}}, false},
+      {"a list cut at the screen's edge", {{"x", 0}, {"y", 0}, {"width", 480}, {"height", 320}}, true},
+      {"a list's cut inside the screen", {{"x", 100}, {"y", 60}, {"width", 300}, {"height", 200}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto in_clip = [&](Json n) {
+      n["clip"] = c.clip;
+      n["touch"] = n["kind"] != "image" || n["name"] == "body";
+      return n;
+    };
+    const Json r = report({in_clip(box("body", "image", 322, 160, 116, 65)), in_clip(box("wheel_f", "image", 391, 208, 27, 27)),
+                           in_clip(box("cloud_8", "group", 200, 84, 59, 30)), in_clip(box("sun", "group", 220, 62, 60, 60))},
+                          "scene_layer");
+    EXPECT_EQ(has(rules_on("town", r, "wheel_f"), "picture_off_card"), c.judged);
+    EXPECT_EQ(has(rules_on("town", r, "cloud_8"), "buttons_overlap"), c.judged);
+  }
+}
+
 }  // namespace

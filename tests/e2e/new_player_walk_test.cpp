@@ -105,11 +105,11 @@ class NewPlayerWalk : public e2e::Case {
     s.at(60, "");
   }
   // Walks to the left along the town, one floor tap a walk, below the
-  // garden's beds (a tap on a bed sows instead of walking); with `stem`, a
-  // report `stem`N.json after the Nth walk.
+  // garden's beds (a tap on a bed sows instead of walking) and right of the
+  // corner's arrow button; with `stem`, a report `stem`N.json after the Nth walk.
   void walk_left(e2e::Script& s, int walks, const std::string& stem = "") {
     for (int n = 1; n <= walks; ++n) {
-      s.at(1, "tap 20 330");
+      s.at(1, "tap 50 300");
       s.at(119, stem.empty() ? "" : "report " + file(stem + std::to_string(n) + ".json"));
     }
   }
@@ -461,8 +461,9 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   s.at(30, "tap-node hairdresser");
   s.at(1, "wait-scene scene_hairdresser 900");
   s.at(270, "");
-  for (int k = 0; k < 3; ++k) s.at(k ? 200 : 1, "tap 470 290");
-  s.at(260, "touch began node hairstyle_chair 0 151");
+  // Four walks bring the hood chair into view.
+  for (int k = 0; k < 4; ++k) s.at(k ? 150 : 1, "tap 470 290");
+  s.at(210, "touch began node hairstyle_chair 0 151");
   s.at(2, "touch ended node hairstyle_chair 0 151");
   s.at(60, "report " + file("hood.json"));
   s.at(1, "tap-node button_close");

@@ -243,7 +243,8 @@ TEST_F(SalonStations, AnElasticFromTheSmallCabinetAfterANewHairstyle) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}, {"messy_hair", 0}});
   const std::string styled = file("styled.json"), second = file("second.json");
   Steps s = into_the_salon();
-  for (int k = 0; k < 3; ++k) s.go("tap 470 290", 200);
+  // Four walks bring the hood chair into view.
+  for (int k = 0; k < 4; ++k) s.go("tap 470 290", 150);
   s.f += 10;
   s.go("touch began node hairstyle_chair 0 121", 2).go("touch ended node hairstyle_chair 0 121", 96);
   s.go("drag 409 140 409 60 20", 60).go("tap-node hairstyle_3", 230).report(styled);
@@ -273,7 +274,8 @@ TEST_F(SalonStations, TheMakeupCornerAndTheFurMachineByFinger) {
   // Walked along to the makeup chair and sat down in it.
   for (int k = 0; k < 7; ++k) s.go("tap 470 290", 200);
   s.f += 200;
-  s.go("tap 470 290", 200);
+  // By the makeup table the floor is tapped in front of it, below the blush brush, until the chair is in view.
+  for (int k = 0; k < 3; ++k) s.go("tap 440 315", 200);
   s.go("touch began node makeup_chair -20 -20", 2).go("touch ended node makeup_chair -20 -20", 298);
   s.go("tap-node eyelashes_2", 50).go("drag 142 125 142 80 20", 50).report(lashes);
   s.f += 10;
@@ -394,7 +396,7 @@ TEST_F(SalonStations, TheHandToolsWorkWithTheirSoundsAtTheSeatedPetsHeadAndLeave
 TEST_F(SalonStations, FloorTapsWalkThePetIntoTheFurMachine) {
   auto walk = [&] {
     Steps s = into_the_salon();
-    for (int i = 0; i < 16; ++i) s.go("tap 440 335", 200);
+    for (int i = 0; i < 16; ++i) s.go("tap 440 315", 200);
     return s;
   };
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
@@ -413,7 +415,7 @@ TEST_F(SalonStations, FloorTapsWalkThePetIntoTheFurMachine) {
   clear_home();
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   Steps again = walk();
-  again.go("tap " + std::to_string(static_cast<int>(middle)) + " 330", 500).report(file("in.json")).go("quit");
+  again.go("tap " + std::to_string(static_cast<int>(middle)) + " 315", 500).report(file("in.json")).go("quit");
   e2e::Outcome r = play(again.text, "--seed 3");
   ASSERT_EQ(r.status, 0) << r.tail();
   const Json in = e2e::read_json(file("in.json"));

@@ -24,13 +24,14 @@ const std::string kIntoTheSalon =
     "at 258 tap-node hairdresser 300\n"
     "at 268 wait-scene scene_hairdresser 900\n";
 
-// Into the salon; three floor taps walk the pet (and the camera) to the hood
-// chair, and a tap on the seat sits it down.
+// Into the salon; four floor taps walk the pet (and the camera) until the
+// hood chair is in view, and a tap on the seat sits it down.
 const std::string kToTheHoodChair =
     kIntoTheSalon +
     "at 538 tap 470 290\n"
-    "at 738 tap 470 290\n"
-    "at 938 tap 470 290\n"
+    "at 688 tap 470 290\n"
+    "at 838 tap 470 290\n"
+    "at 988 tap 470 290\n"
     "at 1148 touch began node hairstyle_chair 0 121\n"
     "at 1150 touch ended node hairstyle_chair 0 121\n";
 

@@ -91,6 +91,13 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
        "script.play:1: cannot write the report: cannot open '" + unwritable + "'"},
       {"screenshot without pixels", "at 0 screenshot " + file("x.png") + "\n", 4,
        "script.play:1: cannot write the screenshot"},
+      // A child's finger is always on the screen.
+      {"a tap below the screen", "at 0 wait-scene home_livingroom 900\nat 1 tap 20 330\n", 3,
+       "script.play:2: a tap at 20, 330 is off the screen"},
+      {"a touch beside a node that ends off the screen", "at 0 wait-scene home_livingroom 900\nat 1 touch began node button_world 0 -400\n", 3,
+       "is off the screen"},
+      {"a drag out past the right edge", "at 0 wait-scene home_livingroom 900\nat 1 drag 400 200 500 200 5\n", 3,
+       "script.play:2: a drag from 400, 200 to 500, 200 leaves the screen"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -20,6 +20,12 @@ class SpaBath : public spa_play::Visit {
  protected:
   // Today's task: a shower of ten seconds (a task from the pet's level 2 on).
   void save() { save_in_town(4, 2); }
+  // A floor tap at the right walks the pet on and the room scrolls with it.
+  void walk_right() {
+    at = 300;
+    line("tap 470 270");
+    at = 560;
+  }
   // From the town through the reception's bath door, the pet carried into
   // the tub and seated there, reported as "seated.json".
   void into_the_tub() {
@@ -42,10 +48,11 @@ class SpaBath : public spa_play::Visit {
   }
 };
 TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
-  // Where the reception's things stand once the pet has walked in.
+  // Where the reception's things stand once the pet has walked in and on to the right, which scrolls the
+  // room until the trash can shows beside the tissue box.
   save();
   to_reception();
-  at = 400;
+  walk_right();
   line("report " + file("cal.json"));
   at += 1;
   line("quit");
@@ -68,8 +75,8 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   const std::string perfumed = file("perfumed.json"), thrown = file("thrown.json"), seated = file("seated.json"),
                     lifted = file("lifted.json"), in_tub = file("in_tub.json"), washed = file("washed.json"),
                     out = file("out.json"), back = file("back.json"), town = file("town.json");
+  walk_right();
   // A perfume held up beside the pet's head.
-  at = 400;
   touch("began", perfume);
   for (int i = 1; i <= 8; ++i) {
     at += 3;
@@ -79,15 +86,16 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   line("report " + perfumed);
   at += 1;
   touch("ended", {pet.x + 60, pet.y - 70});
-  // A tissue pulled out of its box and let go over the can's mouth.
+  // A tissue pulled out of its box and let go over the can's mouth from the left, the side that shows at the
+  // screen's edge (less than 60 from the mouth takes it in).
   at += 60;
   touch("began", box);
   at += 15;
   touch("moved", {box.x + 10, box.y});
   at += 2;
-  touch("moved", {can.x, can.y - 20});
+  touch("moved", {can.x - 30, can.y - 30});
   at += 2;
-  touch("ended", {can.x, can.y - 20});
+  touch("ended", {can.x - 30, can.y - 30});
   at += 3;
   line("report " + thrown);
   // The pet carried onto the sofa: lifted by its body and brought over the
@@ -131,6 +139,8 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   touch("moved", {125, 190});
   at += 1;
   touch("ended", {125, 190});
+  // The ten seconds in the water count from the frame before the pet is let go in the tub.
+  const long in_water = at - 1;
   // The hot water runs two seconds, then the valve is shut.
   at += 20;
   line("tap 83 210");
@@ -204,9 +214,9 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   at += 3;
   line("report " + file("switch_back.json"));
   at += 10;
-  EXPECT_LT(at, 860 + 680) << "all of it within the ten seconds in the water";
+  EXPECT_LT(at, in_water + 680) << "all of it within the ten seconds in the water";
   // Ten seconds after the water came, the pet is lifted out by its head and set down beside the tub.
-  at = 860 + 680;
+  at = in_water + 680;
   for (float y = 118; y <= 200; y += 6) {
     touch("began", {130, y});
     ++at;

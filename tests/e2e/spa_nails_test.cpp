@@ -222,13 +222,18 @@ TEST_F(SpaNails, AManicureFromTheTownThenTheFaceCareAndBackToTheTown) {
 // by the length of the rub, so both reach the soap's floor (the bar's two
 // thirds) however sparse the finger's moves; a step per move left them at 0.85.
 TEST_F(SpaNails, AChildsSlowRubSoapsBothPawsInTenSecondsEach) {
+  // The paws are found first: the calibration holds the soap over them.
+  into_the_studio();
+  line("quit");
+  e2e::Outcome o = play(script, "--seed 7");
+  ASSERT_EQ(o.status, 0) << o.tail();
+  read_studio(e2e::read_json(file("studio.json")));
+  if (HasFatalFailure()) return;
   into_the_studio();
   calibrate_on_paws();
   line("quit");
   e2e::Outcome c = play(script, "--seed 7");
   ASSERT_EQ(c.status, 0) << c.tail();
-  read_studio(e2e::read_json(file("studio.json")));
-  if (HasFatalFailure()) return;
   ASSERT_TRUE(read_calibrations());
 
   into_the_studio();

@@ -159,11 +159,12 @@ class Visit : public e2e::Case {
     work("cotton_pads", 200);
     work("roller", 105);
     line("report " + rolled);
-    // The plate: its cover comes off at the first touch, the shelf comes up at the second.
+    // The plate: its cover comes off at the first touch, the shelf comes up at the second. Tapped on its
+    // fruit left of the white jar's brush, whose handle lies over the plate's middle and takes a tap there.
     ++at;
-    line("tap-node fruit_plate_touch");
+    line("tap 85 75");
     at += 60;
-    line("tap-node fruit_plate_touch");
+    line("tap 85 75");
     at += 40;
     for (auto [fruit, eye] : {std::pair{"shelf_fruit_2", s.eye_l}, std::pair{"shelf_fruit_5", s.eye_r}}) {
       ++at;

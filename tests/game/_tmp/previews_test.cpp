@@ -57,12 +57,15 @@ class StubTown : public ps::Scene, public launch_links::HasGameHandle {
     pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight)->name = "sky";
     world = home_zorarerar::World::create();
     world->world_size = 360;
-    view->insert(world);
-    auto ground = pd::new_image(world->layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
-    ground->name = "ground";
-    ground->anchorY = 1;
-    ground->x = 240;
-    ground->y = 400;
+    // As the town scene holds it: in a clip as wide as the screen and 2 points, the world at minus its centre.
+    auto clip = pd::new_container(view.get(), m.actualContentWidth + 2, m.actualContentHeight);
+    clip->name = "town_clip";
+    clip->x = m.contentWidth / 2;
+    clip->y = m.contentHeight / 2;
+    clip->insert(world);
+    world->x = -m.contentWidth / 2;
+    world->y = -m.contentHeight / 2;
+    // The world builds its land image; something drawn after it shows that the strips bring it to the front.
     pd::new_rect(world->layers["land"].get(), 0, 0, 10, 10)->name = "in_front";
     pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight)->name = "darkness";
     handle_.obj = world;
@@ -161,6 +164,7 @@ TEST_F(Previews, TheTownStripsTurnTheWidenedMapRound) {
   EXPECT_EQ(png_size("world_8.png").first, int(std::ceil(strip_w * scale)));
   EXPECT_FLOAT_EQ(h->find("sky")->width(), strip_w);
   EXPECT_FLOAT_EQ(h->find("darkness")->width(), strip_w);
+  EXPECT_FLOAT_EQ(h->find("town_clip")->width(), strip_w) << "the town's own clip would cut the strip to the screen";
   // Two more land images either side on the circle, the real one in front.
   auto ground = h->find("ground");
   ASSERT_TRUE(ground && ground->parent());
@@ -168,7 +172,7 @@ TEST_F(Previews, TheTownStripsTurnTheWidenedMapRound) {
   for (const auto& c : ground->parent()->children())
     if (c->name == "preview_land") {
       turns.push_back(c->rotation);
-      EXPECT_FLOAT_EQ(c->y, 400 - 140 + 988);
+      EXPECT_FLOAT_EQ(c->y, ground->y - 140 + 988);
       EXPECT_FLOAT_EQ(c->children()[0]->y, -848);
     }
   ASSERT_EQ(turns.size(), 2u);

@@ -1288,6 +1288,10 @@ TEST_F(Tools, TheTweezersTakeWhatTheirTipsTouchAndDropOnThePlateOrLetFall) {
       EXPECT_EQ(item->parent(), tw.get()) << "beyond the drop distance";
       aim(*tw, {pc.x + 31.5f, pc.y});
       EXPECT_EQ(item->parent(), plate->parent()) << "on the plate";
+      const auto finger = tw->parent()->local_to_content(tw->last_x, tw->last_y);
+      const auto sc = hospital::screen();
+      EXPECT_TRUE(finger.x > sc.left && finger.x < sc.right && finger.y > sc.top && finger.y < sc.bottom)
+          << "the finger that lays it there is on the screen, at " << finger.x << ", " << finger.y;
     }
   }
   // Let go holding the second: it falls below the screen and stays off the tail.
