@@ -277,8 +277,8 @@ class TailCloseup : public Patient {
       plate_built = true;
       const Screen s = screen();
       auto g = add_group("plate_group", "back");
-      // Mended: the dish comes down from above the screen to lie above the tail, behind it; at the bottom edge
-      // the held tweezers' tip reached its middle only with the finger below the screen.
+      // The dish comes down from above the screen to lie above the tail, behind it, where the held tweezers'
+      // tip reaches its middle with the finger on the screen.
       plate_end_x = tail_group->x + 155;
       plate_end_y = tail_group->y - 115;
       plate_start_x = tail_group->x + 250;
