@@ -105,9 +105,9 @@ std::vector<Node> read_nodes(const Json& report) {
       const float cx = c.value("x", 0.f), cy = c.value("y", 0.f);
       n.clip = {cx, cy, cx + c.value("width", 0.f), cy + c.value("height", 0.f)};
       n.box = intersection(n.box, n.clip);
-      // A clip reaching past every edge of the screen cuts nothing the child sees: it is the frame a scene's
-      // world hangs in (the town's is a point wider than the screen each side), not a list's cut, which a
-      // scrolling list has at the screen's edge or inside it.
+      // A clip past the screen's sides and covering its height cuts nothing the child sees: it is the frame a
+      // scene's world hangs in (the town's is a point wider than the screen each side), not a list's cut, which
+      // a scrolling list has at the screen's edge or inside it.
       const bool frame = n.clip.x0 < 0 && n.clip.x1 > kScreenW && n.clip.y0 <= 0 && n.clip.y1 >= kScreenH;
       n.clipped = !frame;
     }
