@@ -137,15 +137,7 @@ void TownScene::create(const Json& params) {
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
-  // The town lies in a clipping container as wide as the visible screen and 2 points, as high, centred; the world
-  // inside it sits at minus the screen centre, so it works in content coordinates.
-  auto clip = pd::new_container(view.get(), m.actualContentWidth + 2, m.actualContentHeight);
-  clip->name = "town_clip";
-  clip->x = m.contentWidth / 2;
-  clip->y = m.contentHeight / 2;
-  clip->insert(world);
-  world->x = -m.contentWidth / 2;
-  world->y = -m.contentHeight / 2;
+  hold_in_town_clip(*view, world);
   // Mended: top right below the HUD's counters, not 20 right of and 70 above the centre, where the
   // house at the map's top hid it and took its taps. In the world's sky over its clouds (behind the
   // whole world they covered it), under the land and the pet carried over it.

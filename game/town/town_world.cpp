@@ -23,6 +23,7 @@
 #include "game/town/town_sprites.hpp"
 #include "game/town/town_weather.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
@@ -804,6 +805,18 @@ void World::set_snow_spots(const Json& list) {
   world_map = std::move(kept);
   add_weather_spots("snow", list);
   if (map_loaded) load_map();
+}
+
+pd::NodePtr hold_in_town_clip(pd::Node& parent, const WorldPtr& world) {
+  const auto& m = pd::stage().metrics();
+  auto clip = pd::new_container(&parent, m.actualContentWidth + 2, m.actualContentHeight);
+  clip->name = "town_clip";
+  clip->x = m.contentWidth / 2;
+  clip->y = m.contentHeight / 2;
+  clip->insert(world);
+  world->x = -m.contentWidth / 2;
+  world->y = -m.contentHeight / 2;
+  return clip;
 }
 
 }  // namespace home_zorarerar

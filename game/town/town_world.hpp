@@ -240,5 +240,9 @@ using WorldPtr = std::shared_ptr<World>;
 float angle_from_core(float x, float y);
 // Puts an item on the circle of `distance` round the centre at `angle`, turned by it.
 void put_on_circle(platform::display::Node& n, float angle, float distance);
+// Holds `world` in the town's clipping container "town_clip", made in `parent`: as wide as the visible
+// screen and 2 points and as high, centred on the screen; the world inside it sits at minus the screen
+// centre, so it works in content coordinates.
+platform::display::NodePtr hold_in_town_clip(platform::display::Node& parent, const WorldPtr& world);
 
 }  // namespace home_zorarerar

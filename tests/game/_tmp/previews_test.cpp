@@ -57,14 +57,7 @@ class StubTown : public ps::Scene, public launch_links::HasGameHandle {
     pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight)->name = "sky";
     world = home_zorarerar::World::create();
     world->world_size = 360;
-    // As the town scene holds it: in a clip as wide as the screen and 2 points, the world at minus its centre.
-    auto clip = pd::new_container(view.get(), m.actualContentWidth + 2, m.actualContentHeight);
-    clip->name = "town_clip";
-    clip->x = m.contentWidth / 2;
-    clip->y = m.contentHeight / 2;
-    clip->insert(world);
-    world->x = -m.contentWidth / 2;
-    world->y = -m.contentHeight / 2;
+    home_zorarerar::hold_in_town_clip(*view, world);
     // The world builds its land image; something drawn after it shows that the strips bring it to the front.
     pd::new_rect(world->layers["land"].get(), 0, 0, 10, 10)->name = "in_front";
     pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight)->name = "darkness";
