@@ -25,7 +25,7 @@ platform::anim::TimerHandle g_fuse, g_watch;
 std::vector<platform::input::ListenerId> g_listeners;
 lib_ads_v2::Layer* g_lib = nullptr;
 
-// Platform stand-in: the log puts its "LIB_ADS (seconds): " tag in front of every debug line.
+// A platform stand-in: the log puts its "LIB_ADS (seconds): " tag in front of every debug line.
 void debug(const std::string& m) {
   platform::log::debug("LIB_ADS", "Lib ads - RV delay: (" + std::to_string(lib_ads_v2::now()) + "): " + m);
 }

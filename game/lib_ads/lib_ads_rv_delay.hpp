@@ -2,7 +2,7 @@
 // A short, guarded pause in front of every full-screen ad: the library's
 // show_video and show_interstitial are wrapped so that a show first lets two
 // frames pass with the game's frame logic and touches held back (the game is
-// saved on the first), then asks the library. Platform stand-in: this
+// saved on the first), then asks the library. A platform stand-in: this
 // runtime has no garbage collector, so there is no collector entry to filter
 // or stop; the pause's state, its timers and its fuse report are kept, so the
 // same pauses are visible to tests and to the analytics.
@@ -18,7 +18,7 @@ struct State {
   std::function<void()> skip_frame_callback;
   bool save_databse_on_first_skip = false;
   bool paused = false;  // the collector pause
-  bool logged = false;  // platform stand-in: no collector asks, so it stays false
+  bool logged = false;  // A platform stand-in: no collector asks, so it stays false
   int saves = 0;  // database saves made on a first skipped frame
 };
 State& state();

@@ -144,6 +144,7 @@ bool SalonRoom::put_character_on_item(const std::string& key, bool taking_off) {
 void SalonRoom::add_character_shampoo(bool on) {
   auto p = pet();
   if (!p) {
+    // Mended: with the pet gone first, its foam object would outlive it in the room's items.
     if (!on) room->destroy_item("shampoo_attachment");
     return;
   }
@@ -191,8 +192,7 @@ void SalonRoom::on_character_dropped() {
                                         {{"add_anim_callback", stats_callbacks::hold([stand](const Json&) { stand(); })}});
     if (sent) {
       set_character_state("waiting");
-      // The shake may be refused by the needs or never end: the pet stands
-      // again after a bounded wait all the same.
+      // Mended: a shake refused by the needs or never ended left the pet waiting for good; it stands again after a bounded wait.
       after(*room, "shake_done", kShakeWaitMs, stand);
     }
   }
@@ -220,7 +220,7 @@ std::optional<bool> SalonRoom::character_touch(const Json& e) {
   if (phase == "began") {
     p->fields.erase("can_drop_on_item");
     p->can_drop = false;
-    // The pet's own handling takes the focus and notes where the touch began.
+    // Kept: the pet's own touch handling takes the focus and notes where the touch began; its lift out of a seat needs both.
     return false;
   }
   if (phase == "moved") {
@@ -332,8 +332,8 @@ float SalonRoom::walk_in_stop(float middle) const {
   auto p = pet();
   auto back = layer("back");
   if (!p || !back) return middle;
-  // The tools on the tools table, in the back layer's x: a pet standing over
-  // them hides them and takes the touches meant for them.
+  // Mended: a pet stopping over the tools on the tools table hid them and took the touches meant for them.
+  // The tools' span, in the back layer's x:
   float left = 0, right = 0;
   bool any = false;
   for (int i = 1; i <= 3; ++i) {
