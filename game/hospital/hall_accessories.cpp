@@ -282,11 +282,41 @@ void AccessoriesBin::bounce_bin(bool to_bin) {
   is_bin_busy = true;
   hall_sound(to_bin ? "gloves_mask_to_bin" : "toilet_cover");
   std::weak_ptr<AccessoriesBin> wb = std::static_pointer_cast<AccessoriesBin>(shared_from_this());
-  // The hall's shared squash runs one tween per part in step ("scale_bin_0" to "_2") rather than copying
-  // the back's scale to the front each frame: the same picture, and every squashing prop cancels alike.
-  squash(*this, "scale_bin", {items->at("back"), items->at("front"), items->at("shadow")}, [wb] {
+  auto done = [wb] {
     if (auto b = wb.lock()) b->is_bin_busy = false;
-  });
+  };
+  // The back squashes and the front wears the back's scale on every frame, so the two walls never part.
+  static const float kSteps[4][3] = {{1.05f, 0.95f, 150}, {0.97f, 1.03f, 125}, {1.01f, 0.96f, 100}, {1, 1, 75}};
+  auto copy_front = [wb] {
+    auto b = wb.lock();
+    if (!b) return;
+    auto back = b->items->at("back"), front = b->items->at("front");
+    front->xScale = back->xScale;
+    front->yScale = back->yScale;
+  };
+  auto step = std::make_shared<std::function<void(int)>>();
+  *step = [wb, step, copy_front, done](int k) {
+    auto b = wb.lock();
+    if (!b) return;
+    copy_front();
+    if (k == 4) {
+      done();
+      *step = nullptr;
+      return;
+    }
+    TransitionParams t;
+    t.time = kSteps[k][2];
+    t.props = {{"xScale", kSteps[k][0]}, {"yScale", kSteps[k][1]}};
+    t.easing = lib_easings::withEnterFrame([copy_front](double) { copy_front(); }, std::string("linear"));
+    t.on_complete = [step, k](const auto&) {
+      if (*step) (*step)(k + 1);
+    };
+    b->add_transition("scale_bin", b->items->at("back"), t);
+  };
+  cancel_transition("scale_bin");
+  (*step)(0);
+  cancel_transition("scale_shadow");
+  squash(*this, "scale_shadow", {items->at("shadow")}, done, {"scale_shadow"});
 }
 
 bool AccessoriesBin::touch(const TouchEvent& e) {

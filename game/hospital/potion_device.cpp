@@ -58,8 +58,7 @@ NodePtr item_of(const DisplayObject& o, const std::string& key) {
   return o.items && o.items->count(key) ? o.items->at(key) : nullptr;
 }
 
-// The hall's desk and the pot share the one named smoke: each destroys it only while it is its own, so the
-// order in which two scenes are torn down never takes the other's.
+// Mended: the hall's desk and the pot share one named smoke, and a pot torn down after the hall was back took the desk's.
 void destroy_smoke_inside(const Node& owner) {
   auto em = platform::particles::find_emitter("E_POTION_SMOKE");
   for (const Node* n = em ? em->parent() : nullptr; n; n = n->parent())
@@ -371,7 +370,7 @@ void Pot::new_bubble_particle(double delay) {
   bubble->x = 5.f * rnd(-5, 5);
   const float rest = l->y - 2 + rnd(-15, 3);
   bubble->y = rest + 100;
-  // Hidden until it starts rising: waiting 100 px down, it would sit still in the liquid.
+  // Mended: a bubble waiting out its delay 100 px down sat still, showing, in the liquid; it hides until it rises.
   bubble->isVisible = false;
   (*layers)["drop_items"]->insert(bubble);
   (*items)[key] = bubble;
@@ -391,7 +390,7 @@ void Pot::new_bubble_particle(double delay) {
       ball->isVisible = false;
       burst->isVisible = true;
       auto pop = tween(200, {{"xScale", 1.6}, {"yScale", 1.6}}, {});
-      // The spent bubble goes, not just its burst: each drop adds seven, and a brew takes many drops.
+      // Mended: spent bubbles piled up hidden in the pot, seven a drop; the spent one goes, not just its burst.
       pop.on_complete = [w, key](const auto&) {
         if (auto p3 = w.lock()) p3->destroy_item(key);
       };
@@ -548,8 +547,7 @@ std::shared_ptr<Pipe> new_pipe(const std::shared_ptr<CookingDevice>& dev) {
   (*p->items)["pipe_stand"] = picture(back.get(), "mg_cooking_pot_element1.png", 33, 75, 26, 15);
   auto start = pipe_sprite(back.get(), "pipe.png", "start");
   auto end = pipe_sprite(back.get(), "end.png", "end");
-  // Both stream sheets stay centred on the tube's picture at the pipe's origin: our
-  // pipe.png and end.png draw the stream along the tube from that centre, not from (-1.5, -23).
+  // Kept: the stored pipe.png and end.png draw the stream along the tube from the pipe's origin, not from (-1.5, -23).
   if (start) {
     start->xScale = start->yScale = 2;
     (*p->items)["pipe_color"] = start;

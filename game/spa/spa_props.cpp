@@ -241,8 +241,6 @@ void SprayBottle::burst() {
     sparkle.particle_id = particle_id;
     lp::perfume_sparkle_particles(sparkle);
   }
-  // Each burst faces the pet again: it may have walked past a bottle held still.
-  check_direction();
 }
 
 void SprayBottle::check_direction() {
