@@ -295,21 +295,23 @@ void AccessoriesBin::bounce_bin(bool to_bin) {
     front->yScale = back->yScale;
   };
   auto step = std::make_shared<std::function<void(int)>>();
-  *step = [wb, step, copy_front, done](int k) {
+  *step = [wb, ws = std::weak_ptr<std::function<void(int)>>(step), copy_front, done](int k) {
+    // Each step is held by the transition that calls the next, so a cancelled squash frees the chain.
+    auto chain = ws.lock();
+    if (!chain) return;
     auto b = wb.lock();
     if (!b) return;
     copy_front();
     if (k == 4) {
       done();
-      *step = nullptr;
       return;
     }
     TransitionParams t;
     t.time = kSteps[k][2];
     t.props = {{"xScale", kSteps[k][0]}, {"yScale", kSteps[k][1]}};
     t.easing = lib_easings::withEnterFrame([copy_front](double) { copy_front(); }, std::string("linear"));
-    t.on_complete = [step, k](const auto&) {
-      if (*step) (*step)(k + 1);
+    t.on_complete = [chain, k](const auto&) {
+      (*chain)(k + 1);
     };
     b->add_transition("scale_bin", b->items->at("back"), t);
   };

@@ -177,17 +177,19 @@ bool Bonsai::touch(const TouchEvent& e) {
   std::weak_ptr<Bonsai> wb = std::static_pointer_cast<Bonsai>(self);
   static const float kShake[4][3] = {{1.1f, 0.9f, 200}, {0.95f, 1.05f, 100}, {1.02f, 0.98f, 100}, {1, 1, 50}};
   auto step = std::make_shared<std::function<void(int)>>();
-  *step = [wb, tree, step](int k) {
+  *step = [wb, tree, ws = std::weak_ptr<std::function<void(int)>>(step)](int k) {
+    // Each step is held by the transition that calls the next, so a cancelled squash frees the chain.
+    auto chain = ws.lock();
+    if (!chain) return;
     auto b = wb.lock();
     if (!b) return;
     if (k == 4) {
       b->is_busy = false;
-      *step = nullptr;
       return;
     }
     auto t = hall_tween(kShake[k][2], {{"xScale", kShake[k][0]}, {"yScale", kShake[k][1]}});
-    t.on_complete = [step, k](const auto&) {
-      if (*step) (*step)(k + 1);
+    t.on_complete = [chain, k](const auto&) {
+      (*chain)(k + 1);
     };
     b->add_transition("scale", tree, t);
   };

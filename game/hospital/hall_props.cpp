@@ -82,12 +82,14 @@ void squash(DisplayObject& owner, const std::string& name, const std::vector<Nod
   static const float kSteps[4][3] = {{1.05f, 0.95f, 150}, {0.97f, 1.03f, 125}, {1.01f, 0.96f, 100}, {1, 1, 75}};
   std::weak_ptr<Node> weak = owner.shared_from_this();
   auto step = std::make_shared<std::function<void(int)>>();
-  *step = [weak, names, nodes, done, step](int k) {
+  *step = [weak, names, nodes, done, ws = std::weak_ptr<std::function<void(int)>>(step)](int k) {
+    // Each step is held by the transition that calls the next, so a cancelled squash frees the chain.
+    auto chain = ws.lock();
+    if (!chain) return;
     auto o = std::static_pointer_cast<DisplayObject>(weak.lock());
     if (!o) return;
     if (k == 4) {
       if (done) done();
-      *step = nullptr;
       return;
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -95,8 +97,8 @@ void squash(DisplayObject& owner, const std::string& name, const std::vector<Nod
       t.time = kSteps[k][2];
       t.props = {{"xScale", kSteps[k][0]}, {"yScale", kSteps[k][1]}};
       if (i == 0)
-        t.on_complete = [step, k](const auto&) {
-          if (*step) (*step)(k + 1);
+        t.on_complete = [chain, k](const auto&) {
+          (*chain)(k + 1);
         };
       o->add_transition(names[i], nodes[i], t);
     }
