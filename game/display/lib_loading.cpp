@@ -32,7 +32,7 @@ lib_object::ObjectPtr new_loading_dots(const DotsOptions& o) {
     dot->alpha = static_cast<float>(o.min_alpha);
     (*obj->items)[name] = dot;
     double delay = (i - 1) * o.time / o.cnt;
-    // The first dot's start delay is zero: it lights at once, not a frame later.
+    // Mended: the first dot lights at once; a 0 ms timer fires a frame later and leaves the row unlit that long.
     if (delay <= 0) {
       light(dot, o);
       continue;
