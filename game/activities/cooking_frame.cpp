@@ -176,8 +176,12 @@ void CookingScene::build_frame() {
     }
     set_pressed(true);
     play("button_sound");
-    // The close goes on even when the bounce outlives the overlay.
-    press_bounce(b, [] { home_lib_interface::show_cooking_scene(false, false); });
+    // Once the overlay has closed (its success timer or the back key) the bounce's end closes nothing: a late
+    // cancel would take from the room the meal it has just been given.
+    std::weak_ptr<lib_object::DisplayObject> weak = obj_;
+    press_bounce(b, [weak] {
+      if (auto o = weak.lock(); o && o->items) home_lib_interface::show_cooking_scene(false, false);
+    });
     return true;
   };
   home_button_ = home;

@@ -8,7 +8,9 @@
 #include "game/activities/cooking_rules.hpp"
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/overlay_openers.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
@@ -265,6 +267,59 @@ TEST_F(CookingSceneTest, HomeDuringAPourClosesAndNothingOfThePourRemains) {
   EXPECT_TRUE(h->tap("cooking_home"));
   h->advance(400);
   EXPECT_EQ(sc::overlay_name(), "");
+}
+
+// The room beneath an overlay, keeping what the overlay hands it.
+class CookingOverRoomTest : public CookingSceneTest {
+ protected:
+  std::vector<json> cooked;
+  int fails = 0;
+  int fail_listener = 0;
+  void SetUp() override {
+    CookingSceneTest::SetUp();
+    sc::register_scene("home_kitchen", [this] {
+      auto room = std::make_shared<sc::Scene>();
+      room->functions["set_cooked_food"] = [this](const json& a) {
+        cooked.push_back(a);
+        return json();
+      };
+      return room;
+    });
+    fail_listener = platform::input::bus().add("stats_update", [this](const json& e) {
+      if (e.value("action", "") == "fail_cooking") ++fails;
+      return false;
+    });
+    ASSERT_TRUE(sc::goto_scene("home_kitchen"));
+    h->advance(100);
+  }
+  void TearDown() override {
+    platform::input::bus().remove(fail_listener);
+    CookingSceneTest::TearDown();
+  }
+};
+
+// A home press hands the room a cancel for that overlay; one whose bounce is
+// still running when the overlay closes with its success cancels nothing.
+TEST_F(CookingOverRoomTest, HomeHandsTheRoomACancelAndNothingAfterTheSuccessClose) {
+  open("baking_scene");
+  ASSERT_TRUE(h->tap("cooking_home"));
+  home_lib_interface::show_cooking_scene(false, true);  // the close delay ends mid-bounce
+  h->advance(400);
+  EXPECT_EQ(sc::overlay_name(), "");
+  ASSERT_EQ(cooked.size(), 1u);
+  EXPECT_EQ(cooked[0].value("success", false), true);
+  EXPECT_EQ(fails, 0);
+
+  // A home press alone is still a cancel.
+  cooked.clear();
+  open("baking_scene_ice");
+  ASSERT_TRUE(h->tap("cooking_home"));
+  h->advance(400);
+  EXPECT_EQ(sc::overlay_name(), "");
+  ASSERT_EQ(cooked.size(), 1u);
+  EXPECT_EQ(cooked[0].value("success", true), false);
+  EXPECT_EQ(cooked[0].value("scene", ""), "baking_scene_ice");
+  EXPECT_EQ(fails, 1);
 }
 
 // The grill through its stages, the meat flipped with the mark at a given
