@@ -47,8 +47,8 @@ bool flag_set(const Json& entry, const char* key) { return entry.is_object() && 
 
 // A random one of the list's entries that pass the rules and `filter`: its
 // `def_id` where it has one, else its index from 1 (a furniture variant);
-// `fallback` when none passes. A caller relies on it: the pet's looks find
-// wardrobe entries by `def_id`, and those ids have gaps.
+// `fallback` when none passes.
+// Kept: the pet's looks are found in the wardrobe by `def_id` (those ids have gaps), not by list index.
 int pick(const Json& list, int fallback, const std::function<bool(const Json&)>& filter = {}) {
   std::vector<int> ok;
   if (list.is_array())
@@ -265,7 +265,7 @@ Json new_friend_data(bool my_home) {
   }
   const int most = static_cast<int>(constants::number(my_home ? "hidden_items_cnt" : "friend_prizes_cnt", my_home ? 1 : 5));
   game["prize_locations"] = draw_spots(state_env::random_int(1, std::max(1, most)));
-  // A caller relies on it: hide_item takes only the spot, and drawing an unused pool's potions would shift every later draw.
+  // Kept: hide_item stores only the spot, and the seeded e2e runs rely on a home build drawing no pool's potions.
   if (!my_home) game["prizes"] = prize_pool();
   game["found_prizes"] = Json::object();
   out["game"] = game;
@@ -289,7 +289,7 @@ void Room::hide_item() {
 bool Room::on_nosing(const Json& event) {
   Json e = event.is_object() ? event : Json::object();
   const Json& target = e.contains("target") ? e["target"] : Json();
-  // A caller relies on it: furniture sends the part's name as the target and the block beside it.
+  // Kept: furniture sends the part's name as the target and its block beside it, on the event.
   if (e.value("nosing_blocked", false) == true || (target.is_object() && target.value("nosing_blocked", false) == true)) {
     debug("WARNING: nosing blocked");
     return false;
