@@ -19,7 +19,6 @@ namespace hospital_reception {
 namespace {
 
 namespace pd = platform::display;
-using platform::anim::TransitionParams;
 
 }  // namespace
 
@@ -286,7 +285,6 @@ void AccessoriesBin::bounce_bin(bool to_bin) {
     if (auto b = wb.lock()) b->is_bin_busy = false;
   };
   // The back squashes and the front wears the back's scale on every frame, so the two walls never part.
-  static const float kSteps[4][3] = {{1.05f, 0.95f, 150}, {0.97f, 1.03f, 125}, {1.01f, 0.96f, 100}, {1, 1, 75}};
   auto copy_front = [wb] {
     auto b = wb.lock();
     if (!b) return;
@@ -294,30 +292,7 @@ void AccessoriesBin::bounce_bin(bool to_bin) {
     front->xScale = back->xScale;
     front->yScale = back->yScale;
   };
-  auto step = std::make_shared<std::function<void(int)>>();
-  *step = [wb, ws = std::weak_ptr<std::function<void(int)>>(step), copy_front, done](int k) {
-    // Each step is held by the transition that calls the next, so a cancelled squash frees the chain.
-    auto chain = ws.lock();
-    if (!chain) return;
-    auto b = wb.lock();
-    if (!b) return;
-    copy_front();
-    if (k == 4) {
-      done();
-      return;
-    }
-    TransitionParams t;
-    t.time = kSteps[k][2];
-    t.props = {{"xScale", kSteps[k][0]}, {"yScale", kSteps[k][1]}};
-    t.easing = lib_easings::withEnterFrame([copy_front](double) { copy_front(); }, std::string("linear"));
-    t.on_complete = [chain, k](const auto&) {
-      (*chain)(k + 1);
-    };
-    b->add_transition("scale_bin", b->items->at("back"), t);
-  };
-  cancel_transition("scale_bin");
-  (*step)(0);
-  cancel_transition("scale_shadow");
+  squash(*this, "scale_bin", {items->at("back")}, done, {"scale_bin"}, copy_front);
   squash(*this, "scale_shadow", {items->at("shadow")}, done, {"scale_shadow"});
 }
 

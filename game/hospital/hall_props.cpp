@@ -6,6 +6,7 @@
 #include "game/hospital/hall_props.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/audio/sounds.hpp"
+#include "game/display/lib_easings.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/object_def.hpp"
 #include "platform/display/shapes.hpp"
@@ -77,17 +78,18 @@ void stop_and_destroy(lib_particles::EmitterPtr (*preset)(const lib_particles::p
 }
 
 void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,
-            std::function<void()> done, std::vector<std::string> names) {
+            std::function<void()> done, std::vector<std::string> names, std::function<void()> each_frame) {
   for (std::size_t i = names.size(); i < nodes.size(); ++i) names.push_back(name + "_" + std::to_string(i));
   static const float kSteps[4][3] = {{1.05f, 0.95f, 150}, {0.97f, 1.03f, 125}, {1.01f, 0.96f, 100}, {1, 1, 75}};
   std::weak_ptr<Node> weak = owner.shared_from_this();
   auto step = std::make_shared<std::function<void(int)>>();
-  *step = [weak, names, nodes, done, ws = std::weak_ptr<std::function<void(int)>>(step)](int k) {
+  *step = [weak, names, nodes, done, each_frame, ws = std::weak_ptr<std::function<void(int)>>(step)](int k) {
     // Each step is held by the transition that calls the next, so a cancelled squash frees the chain.
     auto chain = ws.lock();
     if (!chain) return;
     auto o = std::static_pointer_cast<DisplayObject>(weak.lock());
     if (!o) return;
+    if (each_frame) each_frame();
     if (k == 4) {
       if (done) done();
       return;
@@ -96,10 +98,12 @@ void squash(DisplayObject& owner, const std::string& name, const std::vector<Nod
       TransitionParams t;
       t.time = kSteps[k][2];
       t.props = {{"xScale", kSteps[k][0]}, {"yScale", kSteps[k][1]}};
-      if (i == 0)
+      if (i == 0) {
         t.on_complete = [chain, k](const auto&) {
           (*chain)(k + 1);
         };
+        if (each_frame) t.easing = lib_easings::withEnterFrame([each_frame](double) { each_frame(); }, t.easing);
+      }
       o->add_transition(names[i], nodes[i], t);
     }
   };

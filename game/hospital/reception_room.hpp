@@ -40,8 +40,10 @@ NodePtr hall_shadow(Node* parent, const std::string& file, float w, float h, flo
 // The props' squash: scale steps over 150, 125, 100 and 75 ms on each node;
 // `done` after the last. Node i's steps run as the transition `names`[i],
 // `name` + "_" + i where none is given; a new squash cancels them.
+// `each_frame` runs on every frame of the first node's steps and after each.
 void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,
-            std::function<void()> done = {}, std::vector<std::string> names = {});
+            std::function<void()> done = {}, std::vector<std::string> names = {},
+            std::function<void()> each_frame = {});
 
 class ReceptionRoom;
 class Prop;
