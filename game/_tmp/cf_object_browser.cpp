@@ -62,6 +62,60 @@ ItemPtr from_json(const Json& value) {
   return item;
 }
 
+namespace {
+
+// The record the browser was built over. An assignment to lib_stats' record
+// (a restart, an import) gives it a new table; an edit keeps the old one.
+struct Tie {
+  const Json* record = nullptr;
+  const void* table = nullptr;
+  bool replaced = false;
+};
+
+const void* table_of(const Json& v) {
+  if (v.is_object()) return &v.get_ref<const Json::object_t&>();
+  if (v.is_array()) return &v.get_ref<const Json::array_t&>();
+  return nullptr;
+}
+
+// A value of the record read anew at each expand while the record is the
+// one the browser was built over; once it has been replaced, what was read
+// last stays.
+ItemPtr live_item(const std::shared_ptr<Tie>& tie, const Json::json_pointer& at, const Json& value) {
+  auto item = std::make_shared<Item>();
+  item->kind = kind_of(value);
+  item->text = value_text(value);
+  if (value.is_structured()) {
+    auto last = std::make_shared<Json>(value);
+    item->entries = [tie, at, last] {
+      if (!tie->replaced && table_of(*tie->record) != tie->table) tie->replaced = true;
+      if (!tie->replaced && tie->record->contains(at)) {
+        const Json& now = tie->record->at(at);
+        if (now.is_structured()) *last = now;
+      }
+      std::vector<std::pair<std::string, ItemPtr>> out;
+      if (last->is_array()) {
+        for (std::size_t i = 0; i < last->size(); ++i)
+          out.emplace_back(std::to_string(i + 1), live_item(tie, at / i, (*last)[i]));
+      } else {
+        for (auto it = last->begin(); it != last->end(); ++it)
+          out.emplace_back(it.key(), live_item(tie, at / it.key(), it.value()));
+      }
+      return out;
+    };
+  }
+  return item;
+}
+
+}  // namespace
+
+ItemPtr from_record(const Json& record) {
+  auto tie = std::make_shared<Tie>();
+  tie->record = &record;
+  tie->table = table_of(record);
+  return live_item(tie, Json::json_pointer(), record);
+}
+
 // --- rows ---------------------------------------------------------------------------------------
 
 RowPtr new_row(ItemPtr value, display::Node* group, float x, float y, const std::optional<std::string>& title) {
@@ -162,7 +216,7 @@ void reposition() {
   if (s.panel && s.main_row) s.panel->scroll->set_scroll_height(s.main_row->full_height());
 }
 
-// Stand-in: the sheet is drawn from its five frames here, as no control draws from it.
+// A platform stand-in: the sheet's original picture is not here, so its five frames are drawn in its place.
 std::vector<std::uint8_t> slider_sheet_pixels() {
   constexpr int W = 128;
   std::vector<std::uint8_t> px(W * W * 4, 0);
@@ -219,7 +273,7 @@ void init() {
   o.scroll_less = 20;
   s.panel = std::make_shared<sp::Panel>(o);
   const Json& data = lib_stats::store().data;
-  s.main_row = new_row(from_json(data), s.panel->scroll->content.get(), 20, 0);
+  s.main_row = new_row(from_record(data), s.panel->scroll->content.get(), 20, 0);
   s.main_row->name = "cf_object_browser_root";
   reposition();
   s.panel->show(false, true);

@@ -2,8 +2,8 @@
 // The game-state browser: a blue slide-out panel that shows the game-state
 // record as a tree of text rows, value first and then its key; a tap on a
 // table's row opens or closes its entries one level deeper (at most 100 a
-// level). It only reads. Rows hold their own copies of what they show, so a
-// record replaced later leaves the tree as it was built.
+// level). It only reads. A row opened again shows its table as it is then;
+// a record replaced later leaves the tree on the one it was built over.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +35,9 @@ struct Item {
   std::function<std::vector<std::pair<std::string, ItemPtr>>()> entries;
 };
 ItemPtr from_json(const Json& value);
+// The record as it is at each expand, until it is replaced (then as it was
+// last read); `record` must outlive the rows.
+ItemPtr from_record(const Json& record);
 
 class Row;
 using RowPtr = std::shared_ptr<Row>;

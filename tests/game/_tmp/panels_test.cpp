@@ -253,6 +253,28 @@ TEST_F(Browser, RowsKeepTheirCopyWhenTheRecordIsReplaced) {
   EXPECT_EQ(row(row(root, 2), 1)->title->text(), "40 : food");
 }
 
+// A title keeps the value of its parent's expand; opening the parent again
+// shows the record as it is now, edited in place.
+TEST_F(Browser, ARowOpenedAgainShowsTheRecordAsItIsNow) {
+  lib_stats::store().data = {{"coins", 5}, {"stats", {{"food", 40}}}};
+  cob::init();
+  auto root = cob::state().main_row;
+  root->expand();
+  row(root, 2)->expand();
+  lib_stats::store().data["coins"] = 7;
+  lib_stats::store().data["stats"]["food"] = 10;
+  lib_stats::store().data["stats"]["sleep"] = 3;
+  EXPECT_EQ(row(root, 1)->title->text(), "5 : coins");
+  EXPECT_EQ(row(row(root, 2), 1)->title->text(), "40 : food");
+  root->collapse();
+  root->expand();
+  EXPECT_EQ(row(root, 1)->title->text(), "7 : coins");
+  row(root, 2)->expand();
+  ASSERT_EQ(row(root, 2)->rows.size(), 2u);
+  EXPECT_EQ(row(row(root, 2), 1)->title->text(), "10 : food");
+  EXPECT_EQ(row(row(root, 2), 2)->title->text(), "3 : sleep");
+}
+
 TEST_F(Browser, ATableHoldingItselfOpensLevelAfterLevelAndAFunctionNever) {
   auto self = std::make_shared<cob::Item>();
   self->kind = "table";
