@@ -52,11 +52,17 @@ Avocarrot::Avocarrot()
     status("banner_load");
     call("load_banner", {*pid, field(hook, "yAlign").value_or("top"), field(hook, "size").value_or("small")});
   };
-  show_banner = [this](const Json&) { call("show_banner"); };
-  hide_banner = [this](const Json&) { call("hide_banner"); };
+  show_banner = [this](const Json&) {
+    debug("show_banner");
+    call("show_banner");
+  };
+  hide_banner = [this](const Json&) {
+    debug("hide_banner");
+    call("hide_banner");
+  };
   is_rewarded_video_ready = [this](const Json&) { return call_bool("is_video_ready"); };
   show_rewarded_video = rewarded_show();
-  // The plugin answers its callback with the loaded state; the stand-in answers at once.
+  // A platform stand-in: the stand-in plugin answers the loaded state at once, where the native one calls back.
   is_rewarded_video_ready_check_async = [this] {
     if (!plugin) return;
     const Json a = call("is_video_loaded");
