@@ -206,6 +206,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   const char* title_key = kind == "games" ? "intf_game_locked" : kind == "coming_soon" ? "intf_mini_games"
                                                                                         : "intf_item_locked";
   auto title = d->add_text(d->front().get(), get_text(title_key), 0, top + 24, st.font_title, st.color_teal, "title_text");
+  // Mended: shrunk to the box, so a long translated title stays inside it.
   fit_width(*title, w - 40);
   d->add_separator(165, top + 24 + 17, "line_1");
   float y = top + 24 + 17;
@@ -234,7 +235,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   }
   std::string level_line;
   float level_size = st.font_title;
-  // A game without an unlocking level (it opens only once bought) names no level.
+  // Mended: a thing without an unlocking level (it opens only once bought) names no level, not "level 0".
   const bool no_level = kind != "coming_soon" &&
                         (!def.contains("locked") || !def["locked"].is_number() || def["locked"].get<double>() < 1);
   if (kind == "coming_soon") {
@@ -257,6 +258,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   }
   if (!no_level) {
     auto lt = d->add_text(d->front().get(), level_line, 0, y + 14, level_size, st.color_amber, "level_text");
+    // Mended: shrunk to the box, so a long translated level line stays inside it.
     fit_width(*lt, w - 30);
   }
   y += 14 + (kind == "no_image" ? 24 : 18);
@@ -265,6 +267,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   const std::string unlock = kind == "games" ? no_breaks(get_text(unlock_key)) : get_text(unlock_key);
   auto ut = d->add_text(d->front().get(), unlock, 0, y + 16, st.font_text, st.color_teal,
                         "unlock_text");
+  // Mended: shrunk to the box, so a long translated unlock line stays inside it.
   fit_width(*ut, w - 30);
   const DialogCallback buy_cb = callback_of(callbacks, "callback");
   const DialogCallback close_cb = callback_of(callbacks, "close_callback");
@@ -277,16 +280,20 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   }
   d->add_exit_button();
 
-  // The dim image closes only a touch that also began on it.
+  // The dim image closes only a touch that also began on it; the mark of where a touch began
+  // lasts until that touch ends.
   auto began_on_dim = std::make_shared<bool>(false);
   d->raw_touch = [weak, began_on_dim](const pd::TouchEvent& e, const NodePtr& target) {
     auto self = weak.lock();
     if (!self) return true;
+    // Kept: the frame's lock `is_touch` is this dialog's touch lock; the shared touch rule of every dialog reads it.
     if (self->is_touch) return true;
     const bool dim = target && target->fields.value("type", "") == "bg";
     if (e.phase == "began") *began_on_dim = dim;
-    if (e.phase == "ended" && dim && !*began_on_dim) return true;
-    return false;
+    if (e.phase != "ended") return false;
+    const bool began_here = *began_on_dim;
+    *began_on_dim = false;
+    return dim && !began_here;
   };
   d->action = [weak, hud, params, def, price, buy_cb](const pd::TouchEvent&, const NodePtr& target,
                                                       const std::string& type) {
