@@ -119,11 +119,12 @@ void KitchenSink::fix_dripping() {
 }
 
 // Closed, a door touch opens it; open over a dripping tap, any touch turns
-// the wheels; open and dry, a door touch closes it. The body alone opens
-// and closes nothing.
+// the wheels (a touch while they turn changes nothing, yet searches the sink
+// as any touch on the open sink does); open and dry, a door touch closes it.
+// The body alone opens and closes nothing.
 bool KitchenSink::touch(const TouchEvent& e) {
   if (!enabled) return false;
-  if (e.phase != "began" || is_fixing) return true;
+  if (e.phase != "began") return true;
   auto target = e.target.lock();
   auto part = std::dynamic_pointer_cast<FurniturePart>(target);
   if (opened && is_dripping) fix_dripping();
@@ -184,8 +185,8 @@ void KitchenPots::jump(const NodePtr& pot, std::function<void()> callback) {
     if (!s) return;
     play("cups");
     hop(*s, other->name, other, big_first ? 35 : 7, big_first ? 175 : 150, big_first ? 275 : 250, [weak, callback] {
-      if (auto s2 = weak.lock()) s2->enabled = true;
       if (callback) callback();
+      if (auto s2 = weak.lock()) s2->enabled = true;
     });
   });
 }
