@@ -7,6 +7,7 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/object_def.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/effects/lib_particles.hpp"
@@ -1157,10 +1158,11 @@ std::shared_ptr<Bug> TailCloseup::new_bug(int kind) {
   bug->taps_needed = bug_kind_def(kind).taps;
   bug->closeup = std::static_pointer_cast<TailCloseup>(shared_from_this());
   const std::string sheet_key = "bug_" + std::to_string(kind);
-  // The sprite data ships as a JSON file beside its sheet: this build loads no script modules.
-  const std::string data_file = kTailFolder + "bug" + std::to_string(kind) + ".json";
-  auto data = utils::loadTable(data_file, platform::fs::Folder::Resource);
-  const FleaSheet sheet = read_flea_sheet(data ? &*data : nullptr);
+  // The sprite data is the data module named like the sheet, folders written as dots.
+  std::string data_file = kTailFolder + "bug" + std::to_string(kind);
+  std::replace(data_file.begin(), data_file.end(), '/', '.');
+  auto data = object_def::data_module(data_file);
+  const FleaSheet sheet = read_flea_sheet(data.get());
   if (!sheet.error.empty()) {
     scene->debug("ERROR: the flea data '" + data_file + "' makes no flea: " + sheet.error);
     return nullptr;
@@ -1374,7 +1376,7 @@ void Bug::enter_frame() {
   bool under = false;
   if (!cant_kill && t && t->spray_mode) {
     const auto me = to_screen(*this);
-    // The mist's drops live in the particle system, not as display children of the mist layer: read them there.
+    // A platform stand-in: the particle library draws the mist's drops batched, not as children of the mist layer, so they are read from it.
     pp::for_each_particle([&](pp::Particle& p) {
       if (under || p.dead() || p.type_name() != "P_TAIL_SPRAY" || p.alpha <= 0.2f) return;
       const auto at = p.screen();

@@ -525,15 +525,15 @@ void Bathtub::fill(Fill mode) {
     for (const auto& c : s->layer("toys")->children())
       if (auto t = std::dynamic_pointer_cast<Toy>(c); t && !t->is_floating) t->floating(true);
   };
-  if (drop <= 0) {
-    floats();
-    return;
+  if (drop > 0) {
+    const double ms = 1500.0 * drop / 30;
+    if (wb) add_transition("rise_back", wb, tween(ms, {{"y", kFullBack}, {"xScale", 1}, {"yScale", 1}}, "outSine"));
+    if (wf) add_transition("rise_front", wf, tween(ms, {{"y", kFullFront}, {"xScale", 1}, {"yScale", 1}}, "outSine"));
+    if (stream) add_transition("rise_stream", stream, tween(ms, {{"yScale", 1}}, "outSine"));
+    if (toys) add_transition("rise_toys", toys, tween(ms, {{"y", 0}}, "outSine"));
   }
-  const double ms = 1500.0 * drop / 30;
-  if (wb) add_transition("rise_back", wb, tween(ms, {{"y", kFullBack}, {"xScale", 1}, {"yScale", 1}}, "outSine"));
-  if (wf) add_transition("rise_front", wf, tween(ms, {{"y", kFullFront}, {"xScale", 1}, {"yScale", 1}}, "outSine"));
-  if (stream) add_transition("rise_stream", stream, tween(ms, {{"yScale", 1}}, "outSine"));
-  if (toys) add_transition("rise_toys", toys, tween(ms, {{"y", 0}}, "outSine", floats));
+  // The toys start bobbing as the water starts to rise, so a faucet shut mid-rise leaves none still.
+  floats();
 }
 
 void Bathtub::check_sound() {
@@ -685,7 +685,7 @@ void Bathtub::park_toy(const std::shared_ptr<Toy>& toy, std::function<void(bool)
   auto weak = weak_of(*this);
   std::weak_ptr<Toy> wt = toy;
   toy->cancel_transition("park");
-  toy->add_transition("park", toy, tween(t, {{"x", above.x}, {"y", above.y}, {"rotation", 0}}, "", [weak, wt, t, d, callback] {
+  toy->add_transition("park", toy, tween(t, {{"x", above.x}, {"y", above.y}}, "", [weak, wt, t, d, callback] {
     auto s = weak.lock();
     auto ty = wt.lock();
     if (!s || !ty) return;

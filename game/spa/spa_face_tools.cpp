@@ -11,11 +11,13 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace spa_face {
 
 namespace pd = platform::display;
 namespace lp = lib_particles;
+namespace pp = platform::particles;
 using spa_common::image;
 using spa_common::tween;
 using spa_common::weak_of;
@@ -215,7 +217,7 @@ std::shared_ptr<MaskBrush> new_mask_brush(ToolParams p) {
   picture(*b, "mask_brush_" + p.def_name + ".png", 31, 95, -75);
   action_point(*b, 0, -35);
   lp::image_data cream{{std::string(kDir) + "mask_" + p.def_name + "_particle.png"}, 28, 25};
-  lp::facemask_particles({.x = 0, .y = -35, .group = b->tool(), .particles_group = p.particles_group,
+  lp::facemask_particles({.x = 0, .y = -35, .group = b->tool(), .particles_group = b,
                           .particle_id = p.def_name, .particle_data = cream});
   const std::string key = p.def_name;
   lib_object::extend_on_destroy(*b, [key](DisplayObject& o) {
@@ -228,9 +230,9 @@ std::shared_ptr<MaskBrush> new_mask_brush(ToolParams p) {
 void MaskBrush::facemask_particles(const NodePtr& group) {
   if (++mask_particle_delay_counter < 4) return;
   mask_particle_delay_counter = 0;
-  // Kept: a lib_particles preset takes its draw group only when it is built, so the brush builds its
-  // cream with the game's "drop" layer, the `group` every burst is asked to draw in.
-  (void)group;
+  // The burst's blobs are drawn where the caller asks (the game's drop layer), so they stay on the face.
+  if (group)
+    if (auto type = pp::find_type("P_FACEMASK_PARTICLES_" + color)) type->settings.drawParent = group;
   lp::facemask_particles({.play = true, .particle_id = color});
   ++cream_bursts;
   play_sound(true, "spa_face_brush" + std::to_string(state_env::random_int(1, 5)));

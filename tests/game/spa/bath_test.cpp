@@ -707,6 +707,33 @@ TEST_F(BathTest, ToysGoIntoTheWaterFromAboveTheTubAndBackToTheDrawerFromBeside) 
   EXPECT_FALSE(d->drawer_open()) << "shut after its landing";
 }
 
+// A toy lying in a tub that never ran stays still; the water starting to rise sets it bobbing, also when
+// the faucet is shut before the tub has risen all the way.
+TEST_F(BathTest, AToyInALowTubBobsFromTheStartOfTheRiseEvenWhenTheFaucetShutsMidway) {
+  ASSERT_TRUE(open_room());
+  auto d = std::static_pointer_cast<sb::ToyDrawer>(game->item("drawer"));
+  d->open_drawer(true, true);
+  h->frames(1);
+  auto toy = std::static_pointer_cast<sb::Toy>(game->item("toy_2"));
+  const Vec2 t = screen(tub());
+  const std::int64_t f = ++finger;
+  touch("began", screen(toy), f);
+  h->advance(200);
+  touch("moved", {t.x + toy->offset_x, t.y - 40 + toy->offset_y}, f);
+  touch("ended", {t.x + toy->offset_x, t.y - 40 + toy->offset_y}, f);
+  h->advance(2000);
+  ASSERT_EQ(toy->parent(), tub()->layer("toys").get());
+  EXPECT_FALSE(toy->is_floating) << "low water that never ran";
+  valve("valve_hot");
+  h->advance(400);
+  valve("valve_hot");
+  h->advance(200);
+  auto b = tub();
+  ASSERT_TRUE(b->full);
+  EXPECT_GT(b->level_drop(), 1) << "shut part-way up";
+  EXPECT_TRUE(toy->is_floating);
+}
+
 TEST_F(BathTest, TheRoomOpensClosesAndOpensAgain) {
   ASSERT_TRUE(open_room());
   fill_tub();
