@@ -129,12 +129,10 @@ void TownScene::create(const Json& params) {
   // A new visit: nothing is on its way into a minigame.
   home_lib_interface::flags().going_to_minigame = false;
   const auto& m = pd::stage().metrics();
-  auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
-                               m.actualContentHeight);
-  // Kept: our asset set carries no day-sky picture "w_bg_1.png"; a painted fill stands in.
-  sky_rect->name = "sky";
-  sky_rect->tint = {0.62f, 0.86f, 0.98f, 1};
-  sky = sky_rect;
+  sky = pd::new_image(view.get(), "images/zorarerar/nature/w_bg_1.png", m.actualContentWidth, 360);
+  sky->name = "sky";
+  sky->x = m.contentWidth / 2;
+  sky->y = m.contentHeight / 2;
   sky_night = new_night_sky(view.get());
   world = World::create();
   hold_in_town_clip(*view, world);
