@@ -591,10 +591,8 @@ void TownScene::boat_in(bool instant) {
   pet->current_state = "boat";
   boat->isVisible = true;
   boat->x = instant ? pet->x : boat_side_x();
-  // The pet sits 5 above the boat's origin. Kept level rather than on the
-  // sea's curve: the pet falls into it by its own drop (no jump at the end),
-  // and the settle point below keeps the hull where the curve stays within
-  // the water rings' height.
+  // The pet sits 5 above the boat's origin.
+  // Mended: level at the pet's drop height, not on the sea's curve, so the pet's own fall ends in the boat without a jump.
   boat->y = pet->original_y + kBoatSink + 5;
   if (auto* m = sounds::manager()) m->play_sound("boat_in");
   // Mended: let go near the screen's edge, the pet is drawn in with its boat; the hull and rod had hung off the screen.
