@@ -19,7 +19,7 @@ namespace {
 
 void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
-// Kept: one pending preview serves all three places, as only one stick is open at a time; pressing a stick of
+// One pending preview serves all three places: only one stick is open at a time, and pressing a stick of
 // another place restores the preview first, as each place's own would.
 struct Pending {
   std::weak_ptr<MapObject> place;
@@ -223,8 +223,10 @@ void edit_places(World& world, bool on) {
     drop_sticks();
     if (lib_stats::get_game_data("furniture_changed", true) == 1) {
       lib_stats::set_game_data("furniture_changed", nullptr, true);
-      // The places are plain nodes without timers of their own: the game's timer stands in for their "back_from_shop".
-      platform::anim::timers().perform_with_delay(100, [](platform::anim::TimerEvent&) {
+      // One timer for the three places, held by the world: it goes with the town, so a town left at once (edit
+      // mode ends with its scene) sends no reaction to the next room's pet.
+      world.back_from_shop.cancel();
+      world.back_from_shop = platform::anim::timers().perform_with_delay(100, [](platform::anim::TimerEvent&) {
         if (!home_lib_interface::flags().shop_mode)
           platform::input::bus().dispatch("stats_update", {{"action", "change_furniture"}});
       });

@@ -129,12 +129,10 @@ void TownScene::create(const Json& params) {
   // A new visit: nothing is on its way into a minigame.
   home_lib_interface::flags().going_to_minigame = false;
   const auto& m = pd::stage().metrics();
-  auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
-                               m.actualContentHeight);
-  // Kept: our asset set carries no day-sky picture "w_bg_1.png"; a painted fill stands in.
-  sky_rect->name = "sky";
-  sky_rect->tint = {0.62f, 0.86f, 0.98f, 1};
-  sky = sky_rect;
+  sky = pd::new_image(view.get(), "images/zorarerar/nature/w_bg_1.png", m.actualContentWidth, 360);
+  sky->name = "sky";
+  sky->x = m.contentWidth / 2;
+  sky->y = m.contentHeight / 2;
   sky_night = new_night_sky(view.get());
   world = World::create();
   hold_in_town_clip(*view, world);
@@ -593,10 +591,8 @@ void TownScene::boat_in(bool instant) {
   pet->current_state = "boat";
   boat->isVisible = true;
   boat->x = instant ? pet->x : boat_side_x();
-  // The pet sits 5 above the boat's origin. Kept level rather than on the
-  // sea's curve: the pet falls into it by its own drop (no jump at the end),
-  // and the settle point below keeps the hull where the curve stays within
-  // the water rings' height.
+  // The pet sits 5 above the boat's origin.
+  // Mended: level at the pet's drop height, not on the sea's curve, so the pet's own fall ends in the boat without a jump.
   boat->y = pet->original_y + kBoatSink + 5;
   if (auto* m = sounds::manager()) m->play_sound("boat_in");
   // Mended: let go near the screen's edge, the pet is drawn in with its boat; the hull and rod had hung off the screen.

@@ -49,11 +49,10 @@ NodePtr new_night_sky(pd::Node* parent) {
   auto night = std::make_shared<pd::Node>();
   night->name = "sky_night";
   parent->insert(night);
-  auto ns = pd::new_rect(night.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
-                         m.actualContentHeight);
-  // Kept: our asset set carries no night-sky picture "w_bg_2.png"; a painted fill stands in.
+  auto ns = pd::new_image(night.get(), "images/zorarerar/nature/w_bg_2.png", m.actualContentWidth, 360);
   ns->name = "sky_night_fill";
-  ns->tint = {0.16f, 0.18f, 0.42f, 1};
+  ns->x = m.contentWidth / 2;
+  ns->y = m.contentHeight / 2;
   auto stars = pd::new_image(night.get(), "images/minigames/minigame_runner/r_stars.png", 570, 360);
   stars->name = "stars";
   stars->x = m.contentWidth / 2;

@@ -312,6 +312,7 @@ void World::start(bool on) {
 void World::on_destroy() {
   start(false);
   bird_timer_.cancel();
+  back_from_shop.cancel();
   ambient_sound(false);
   for (auto& b : birds)
     if (b->node) b->node->remove_self();

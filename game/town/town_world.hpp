@@ -216,6 +216,8 @@ class World : public platform::display::Node {
   // it at once and forgets it, so the next "on" starts afresh.
   void ambient_sound(bool on);
   std::string curr_ambient;
+  // The pet's reaction 100 ms after edit mode ends with a change; it goes with the town.
+  platform::anim::TimerHandle back_from_shop;
   ~World() override;
 
  private:

@@ -136,6 +136,12 @@ def moon():
     png("nature/w_moon", 60, 60, body)
 
 
+def skies():
+    """The day sky and the night sky behind the planet: 360 high, stretched to the screen's width."""
+    png("nature/w_bg_1", 64, 360, [S.rect(0, 0, 64, 360, S.gradient("#7cc8f6", "#d2f0ff"), None, 0, 0)])
+    png("nature/w_bg_2", 64, 360, [S.rect(0, 0, 64, 360, S.gradient("#141a45", "#3b3f82"), None, 0, 0)])
+
+
 # ---- weather ----
 def weather():
     png("weather/rain_particle", 14, 14, [S.path("M 7 1 C 9 5 12 8 12 10 A 5 4 0 0 1 2 10 C 2 8 5 5 7 1 Z",
@@ -245,6 +251,7 @@ for rel, w, h in (("w_cloud_1", 77, 18), ("w_cloud_2", 39, 15), ("w_cloud_3", 56
     cloud(rel, w, h)
 sun()
 moon()
+skies()
 weather()
 birds()
 city()

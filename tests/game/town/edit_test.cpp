@@ -142,3 +142,17 @@ TEST_F(TownEditMode, APreviewThatCannotBePaidForIsRestoredWhenEditModeEnds) {
   hz::edit_places(*world, false);
   EXPECT_EQ(shown("pomsi_mobile", "body"), 1) << "the preview goes back to the confirmed body";
 }
+
+TEST_F(TownEditMode, ATownLeftAsEditModeEndsSendsNoReactionToTheNextRoom) {
+  hz::edit_places(*world, true);
+  step("pomsi_home_window_r");
+  frame_step(1000);
+  press_price_button();
+  ASSERT_EQ(lib_stats::get_game_data("furniture_changed", true), 1);
+  // Edit mode ends with the scene: the town goes at once.
+  hz::edit_places(*world, false);
+  world->on_destroy();
+  world.reset();
+  frame_step(150);
+  EXPECT_EQ(changes(), 0);
+}
