@@ -335,7 +335,7 @@ bool Solitaire::on_draw_pile_touch(const display::TouchEvent& e) {
   std::weak_ptr<CardObject> wc = c;
   chain(*this, "deck_card_move", c,
         {to(150, {{"xScale", 1.15}, {"yScale", 1.15}}, "inSine"), to(150, {{"xScale", 0.001}}, "inSine"),
-         to(150, {{"xScale", 1.1}, {"yScale", 1.1}}, "outSine"), to(150, {{"xScale", 1}, {"yScale", 1}}, "outSine")},
+         to(150, {{"xScale", 1.1}}, "outSine"), to(150, {{"xScale", 1}, {"yScale", 1}}, "outSine")},
         [w, previous] {
           auto g = w.lock();
           if (!g) return;
@@ -428,7 +428,7 @@ void Solitaire::reveal(const std::shared_ptr<CardObject>& top) {
   std::weak_ptr<CardObject> wc = top;
   auto first = to(150, {{"xScale", 1.15}, {"yScale", 1.15}}, "inOutSine", 250);
   chain(*this, "reveal_" + solitaire::key(top->card), top,
-        {first, to(150, {{"xScale", 0.001}}, "inSine"), to(150, {{"xScale", 1.1}, {"yScale", 1.1}}, "outSine"),
+        {first, to(150, {{"xScale", 0.001}}, "inSine"), to(150, {{"xScale", 1.1}}, "outSine"),
          to(150, {{"xScale", 1}, {"yScale", 1}}, "inOutSine")},
         [wc] {
           if (auto c = wc.lock()) c->touchable = true;
@@ -474,6 +474,7 @@ void Solitaire::give_score(bool row_done, bool game_done) {
   if (row_done) popup(text("mng_row_done"), 500, 12, 25);
   if (game_done) {
     popup(text("mng_game_done"), 1500, 12, 25);
+    // The card bonus follows the game-done text by another 1000 ms.
     popup(std::to_string(cards_left) + "x " + text("mng_card_bonus"), 2500, 12, 25);
   }
   total_score += points;
