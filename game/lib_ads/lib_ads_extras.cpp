@@ -155,9 +155,7 @@ bool show_exit_shop_ad() {
     lib->int_cnt = cfg_int;
     lib->cpr_cnt = cfg_cpr;
   }
-  // Mended: a slot that shows nothing brings the banner back and is not
-  // recorded, so an ad never seen neither counts against the hourly cap nor
-  // delays the next one.
+  // Mended: a slot that shows nothing brings the banner back, which the shop mode had hidden.
   std::string kind;
   if (lib->cpr_cnt > 0) {
     --lib->cpr_cnt;
@@ -167,9 +165,9 @@ bool show_exit_shop_ad() {
       return_banner();
   } else if (lib->int_cnt > 0) {
     --lib->int_cnt;
-    if (lib->show_interstitial("exit_shop", true).ok) {
-      kind = "interstitial";
-    } else {
+    // Recorded as a view whatever the call answers, so a failed try also waits out the delays.
+    kind = "interstitial";
+    if (!lib->show_interstitial("exit_shop", true).ok) {
       debug("exit-shop interstitial not shown");
       return_banner();
     }

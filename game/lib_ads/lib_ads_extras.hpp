@@ -39,7 +39,7 @@ Crosspromo& crosspromo();
 // Leaving the furniture shop: the slider or a forced "exit_shop"
 // interstitial in cycles of the remote counts, under the first-open delay,
 // the delay since the last full-screen ad and the hourly cap. True when a
-// kind was shown (and recorded in "exit_shop_views").
+// kind was recorded in "exit_shop_views" (an interstitial slot always is).
 bool show_exit_shop_ad();
 // Adds show_exit_shop_ad() to the library.
 void load_exit_shop_ad(lib_ads_v2::Layer* lib);

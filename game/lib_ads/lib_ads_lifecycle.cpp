@@ -331,7 +331,7 @@ void Layer::restart_ads() {
 }
 
 void Layer::set_debug_params(const Json& params) {
-  if (!settings::flag("debug") || !params.is_object()) return;
+  if (!debug_at_load || !params.is_object()) return;
   for (auto& [k, v] : params.items()) debug_params[k] = v;
   auto num = [&](const char* k) { return params.contains(k) ? as_number(params[k]) : std::nullopt; };
   if (auto v = num("interstitial_preload_after_time")) C.PRELOAD_AFTER_TIME["interstitial"] = *v;

@@ -115,6 +115,7 @@ Constants constants_for() {
 
 Layer::Layer() {
   C = constants_for();
+  debug_at_load = settings::flag("debug");
   simulated = settings::flag("debug") && settings::flag("force_simulated_ads");
   if (const Json* m = settings::get("ads_provider_mode"); m && m->is_string()) provider_mode = m->get<std::string>();
   PROVIDERS = providers_for(provider_mode);
@@ -135,6 +136,7 @@ void Layer::refresh_mirtal_settings() {
   C.CHANGE_SCENE_MAX_COUNTER = settings::number("change_scene_max_counter", 7);
   if (const Json* m = field(ip, "change_scene_max_counter"))
     if (auto n = as_number(*m)) C.CHANGE_SCENE_MAX_COUNTER = *n;
+  // Mended: a debug maximum set by hand is not lost when the next start refreshes the settings.
   if (debug_params.contains("change_scene_max_counter"))
     if (auto n = as_number(debug_params["change_scene_max_counter"])) C.CHANGE_SCENE_MAX_COUNTER = *n;
 }

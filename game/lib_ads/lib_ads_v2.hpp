@@ -261,6 +261,8 @@ struct Layer {
 
   // Debug switches of set_debug_params.
   Json debug_params = Json::object();
+  // The setting `debug` as it was when the library was made; set_debug_params acts only then.
+  bool debug_at_load = false;
 
   // The developer panel of buttons that drive the library by hand, at (x, y).
   platform::display::NodePtr test(float x = 0, float y = 0);

@@ -210,10 +210,10 @@ void on_attribution(const Json& a) {
     apply_decision();
   }
   end_wait("answer");
-  ++g.answer_count;
   const double first_run = record::number(ses(), "first_run", 0);
   const double hours = first_run > 0 ? std::floor((static_cast<double>(now()) - first_run) / 3600) : -1;
   if (hours < 0 || hours > answer_log_days * 24) return;
+  ++g.answer_count;
   Json params = {{"singular_type", type},
                  {"network", network ? cut(*network) : "none"},
                  {"previous_type", previous ? *previous : "none"},

@@ -1,7 +1,6 @@
 #include "game/services/lib_singular.hpp"
 
 #include <cctype>
-#include <deque>
 
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
@@ -26,18 +25,10 @@ using platform::plugins::Attribution;
 constexpr std::pair<int, const char*> kAdMilestones[] = {
     {1, "ads_displayed_01"}, {5, "ads_displayed_05"}, {10, "ads_displayed_10"}, {20, "ads_displayed_20"}};
 
-struct Queued {
-  bool impression = false;
-  std::string name;
-  Json data;
-};
-
 struct State {
   bool loaded = false, initialized = false, simulator = false;
   Attribution* plugin = nullptr;
   Json singular_data, device_attribution;
-  std::deque<Queued> queue;
-  bool queue_warned = false;
   input::ListenerId interstitial = 0, video = 0, analytics = 0, attribution = 0;
 };
 State g;
@@ -73,25 +64,6 @@ bool send_impression(const std::string& network, const Json& impression) {
     return false;
   }
   return true;
-}
-
-void flush_queue() {
-  while (!g.queue.empty()) {
-    Queued q = std::move(g.queue.front());
-    g.queue.pop_front();
-    if (q.impression) send_impression(q.name, q.data);
-    else send_event(q.name, q.data);
-  }
-}
-
-bool enqueue(Queued q) {
-  if (g.queue.size() >= kQueueLimit) {
-    if (!g.queue_warned) platform::log::debug("LIB_SINGULAR", "INFO: attribution not started yet; the oldest waiting event is dropped");
-    g.queue_warned = true;
-    g.queue.pop_front();
-  }
-  g.queue.push_back(std::move(q));
-  return false;
 }
 
 void on_singular_event(const Json& e) {
@@ -179,7 +151,6 @@ void init(const InitParams& params) {
     if (log_first_open_event) log_event("first_open", {{"_timestamp", t}});
     utils::saveTable(g.singular_data, kFile);
   }
-  flush_queue();
   if (settings::flag("debug") && g.simulator) not_on_simulator("get_limit_data_sharing");
   else if (settings::flag("debug"))
     debug(std::string("limit data sharing: ") + (g.plugin->get_limit_data_sharing() ? "true" : "false"));
@@ -221,22 +192,12 @@ void start(bool enabled) {
 }
 
 bool log_event(std::string_view name, const Json& data) {
+  // Handed to a loaded plugin whether or not init() has started it yet.
   if (name.empty()) return false;
-  // Made safe: until init() has started the plugin with its data-sharing limit, events wait here instead.
-  if (!g.initialized) {
-    if (!has_plugin()) return false;
-    return enqueue({false, std::string(name), data});
-  }
   return send_event(std::string(name), data);
 }
 
 bool log_impression(std::string_view network, const Json& impression) {
-  if (!g.plugin || impression.is_null()) return false;
-  if (network != "ironsource" && network != "admob") {
-    debug("WARNING: log_impression - bad provider: " + std::string(network));
-    return false;
-  }
-  if (!g.initialized) return enqueue({true, std::string(network), impression});
   return send_impression(std::string(network), impression);
 }
 

@@ -3,9 +3,8 @@
 // (settings `singular_api_key`, `singular_secret`) once consent has
 // answered, records the first start of the install in "singular.json",
 // sends named events and ad impressions, and passes the device attribution
-// on as "singular_device_attribution" {data}. Nothing identifying reaches
-// the plugin before init() has started it: earlier events wait in a short
-// queue and go out, in order, as it starts.
+// on as "singular_device_attribution" {data}. Events and impressions go to
+// the plugin as soon as it is loaded, without waiting for init().
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,7 +42,6 @@ const Json& singular_data();
 const Json& device_attribution();
 
 inline constexpr const char* kFile = "singular.json";
-inline constexpr std::size_t kQueueLimit = 64;
 
 extern bool log_first_open_event;
 extern bool device_attribution_enabled;

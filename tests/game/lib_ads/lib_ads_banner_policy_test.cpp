@@ -340,7 +340,7 @@ TEST_F(ExitShop, TheBagDrawsEveryAppOnceBeforeItRefills) {
   EXPECT_EQ(lib.crosspromo_skus.size(), 2u);  // refilled for the fourth
 }
 
-TEST_F(ExitShop, ASlotThatShowsNothingIsUsedUpButNotRecorded) {
+TEST_F(ExitShop, ASlotThatShowsNothingIsUsedUpAndAFailedInterstitialStillCounts) {
   auto& lib = running(document(Json::array()));  // no interstitial hook at all
   lib_exit_shop_ad::load_exit_shop_ad(&lib);
   lib_banners_logic::load();
@@ -353,12 +353,15 @@ TEST_F(ExitShop, ASlotThatShowsNothingIsUsedUpButNotRecorded) {
   EXPECT_FALSE(lib.show_exit_shop_ad());  // the slider is not ready
   EXPECT_EQ(lib.cpr_cnt, 0);
   EXPECT_TRUE(lib.is_banner_shown);
+  EXPECT_EQ(lib.global_last_ad_shown, 5);
+  EXPECT_TRUE(views(lib).is_null()) << "a slider that is not ready records nothing";
   lib_banners_logic::check_show_banner("crosspromo", "open");
-  EXPECT_FALSE(lib.show_exit_shop_ad());  // the interstitial cannot show
+  EXPECT_TRUE(lib.show_exit_shop_ad());  // the interstitial cannot show
   EXPECT_EQ(lib.int_cnt, 0);
   EXPECT_TRUE(lib.is_banner_shown);
-  EXPECT_EQ(lib.global_last_ad_shown, 5);
-  EXPECT_TRUE(views(lib).is_null());
+  const std::int64_t now = lib_ads_v2::now();
+  EXPECT_EQ(lib.global_last_ad_shown, now);
+  EXPECT_EQ(views(lib), (Json::array({{{"timestamp", now}, {"kind", "interstitial"}}})));
 }
 
 }  // namespace

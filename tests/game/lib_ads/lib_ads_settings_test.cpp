@@ -195,7 +195,12 @@ TEST_F(AdSettings, DownloadsAreDueByHoursSinceTheLastAnswer) {
   EXPECT_TRUE(lib.should_update_settings());
   set("debug", true);
   lib.set_debug_params({{"get_remote_settings_disabled", true}});
-  EXPECT_FALSE(lib.should_update_settings());
+  EXPECT_TRUE(lib.should_update_settings()) << "debug was off when the library was made";
+  lib_ads_v2::reset();
+  auto& dbg = lib_ads_v2::load();
+  dbg.data = Json::object();
+  dbg.set_debug_params({{"get_remote_settings_disabled", true}});
+  EXPECT_FALSE(dbg.should_update_settings());
 }
 
 TEST_F(AdSettings, TheVersionSentIsTheFirstHooksOrZero) {

@@ -463,22 +463,21 @@ TEST_F(Attribution, FirstOpenGoesOutOncePerInstall) {
   EXPECT_EQ(sent(), (std::vector<std::string>{"first_open"})) << "an unreadable file counts as a first start";
 }
 
-TEST_F(Attribution, NothingReachesThePluginBeforeItStarts) {
+TEST_F(Attribution, ALoadedPluginTakesEventsBeforeItStarts) {
+  EXPECT_FALSE(lib_singular::log_event("early_retained")) << "nothing is loaded yet";
   lib_singular::load();
-  EXPECT_FALSE(lib_singular::log_event("early_retained"));
-  EXPECT_FALSE(lib_singular::log_impression("ironsource", {{"revenue", 0.01}}));
-  EXPECT_TRUE(attribution().find("log_event").empty());
-  EXPECT_TRUE(attribution().find("ironsource_impression").empty());
-  for (std::size_t i = 0; i < lib_singular::kQueueLimit + 5; ++i) lib_singular::log_event("e" + std::to_string(i));
+  EXPECT_TRUE(lib_singular::log_event("early_retained"));
+  EXPECT_TRUE(lib_singular::log_impression("ironsource", {{"revenue", 0.01}}));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"early_retained"}));
+  EXPECT_EQ(attribution().find("ironsource_impression").size(), 1u);
   lib_singular::init({true});
-  auto names = sent();
-  ASSERT_EQ(names.size(), lib_singular::kQueueLimit + 1);
-  EXPECT_EQ(names[0], "first_open");
-  EXPECT_EQ(names[1], "e5") << "the oldest waiting events were dropped";
+  EXPECT_EQ(sent(), (std::vector<std::string>{"early_retained", "first_open"})) << "nothing was held back for the start";
   EXPECT_TRUE(lib_singular::log_event("x"));
   EXPECT_FALSE(lib_singular::log_event(""));
   EXPECT_EQ(attribution().find("log_event").back().args, (Json{{"name", "x"}}));
   EXPECT_FALSE(lib_singular::log_impression("unity", {{"revenue", 1}}));
+  EXPECT_FALSE(lib_singular::log_impression("ironsource", nullptr));
+  EXPECT_EQ(attribution().find("ironsource_impression").size(), 1u);
 }
 
 TEST_F(Attribution, DeviceAttributionIsRaisedAsATable) {
