@@ -308,8 +308,9 @@ void Runner::rat_jump(int index) {
       g->add_transition("rat_jump", g->rat_group, tween(down_ms, "inOutCubic", {{"y", roof}}));
   };
   add_transition("rat_jump", rat_group, up);
+  // A jump cut short by the pet's death leaves the rat biting it; after a win it hunts on as it is carried off.
   add_timer("rat_restart", (j.up_ms + j.down_ms) * 0.8, [w](TimerEvent&) {
-    if (auto g = w.lock(); g && !g->is_game_over) g->rat_clip("hunt", true);
+    if (auto g = w.lock(); g && !(g->is_game_over && !g->is_won)) g->rat_clip("hunt", true);
   });
   std::weak_ptr<House> wh = target;
   add_timer("screen_shake_timer", j.up_ms + j.down_ms - 200 / speed_level, [w, wh](TimerEvent&) {

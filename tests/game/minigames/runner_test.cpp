@@ -13,6 +13,7 @@
 #include "game/kit/kit.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/skeleton/state.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 #include "tests/support/assets_overlay.hpp"
 
@@ -289,6 +290,31 @@ TEST_F(RunnerTest, RunningIntoTheRatEndsTheRound) {
   g->player_rect->y = g->rat_group->y - 45;
   h->frames(3);
   EXPECT_TRUE(g->is_game_over);
+}
+
+// The rat's clip a second after it took off for the next roof: hunting again,
+// or still biting when the pet died mid-jump; a win mid-jump lets it hunt on.
+TEST_F(RunnerTest, AfterAJumpTheRatHuntsAgainUnlessThePetDiedDuringIt) {
+  struct Case {
+    const char* ending;
+    void (Runner::*end)();
+    const char* clip;
+  };
+  bool first = true;
+  for (const Case& c : {Case{"none", nullptr, "hunt"}, Case{"death", &Runner::player_death, "bite"},
+                        Case{"win", &Runner::game_won, "hunt"}}) {
+    if (!first) go("minigame_choose_menu");
+    first = false;
+    go("minigame_runner");
+    auto* g = game();
+    ASSERT_TRUE(g && g->rat_state) << c.ending;
+    g->rat_jump(1);
+    ASSERT_EQ(g->rat_state->getCurrent(0)->name(), "jump") << c.ending;
+    if (c.end) (g->*c.end)();
+    h->advance(1000);
+    auto now = g->rat_state->getCurrent(0);
+    EXPECT_EQ(now ? now->name() : "(no clip)", c.clip) << c.ending;
+  }
 }
 
 TEST_F(RunnerTest, TheLastDawnStageWinsWithTheCompletedTitle) {
