@@ -182,16 +182,16 @@ bool DeskMagazines::playing() const {
 }
 
 // The magazines lie on the waiting table in the floor's lower right: a tap
-// leafs them and goes on to the floor beneath, so the pet still walks there.
-// Mended: the table stands in front of the floor the pet walks on to the doors on its right; taking the tap would stop that walk.
+// leafs them, and they keep every phase of the touch (the floor beside the
+// table still walks the pet).
 bool DeskMagazines::touch(const TouchEvent& e) {
-  if (e.phase != "began" || playing()) return false;
+  if (e.phase != "began" || playing()) return true;
   if (auto s = std::dynamic_pointer_cast<pd::Sprite>(items->at("magazines"))) {
     hall_sound("book_touch");
     s->set_frame(1);
     s->play();
   }
-  return false;
+  return true;
 }
 
 void WaitingDesk::enable(bool on) {

@@ -283,8 +283,8 @@ const std::string kFirstStartToTheHall =
     "at 1800 tap-node hospital 300\n"
     "at 1810 wait-scene hospital_reception 300\n";
 
-// Where a player taps to walk on: the floor's lower right, over the waiting table when it is there.
-constexpr const char* kFloorTap = "tap 430 290";
+// Where a player taps to walk on: the floor's lower right, below the waiting table's magazines when it is there.
+constexpr const char* kFloorTap = "tap 430 315";
 constexpr int kTaps = 10;
 
 class HospitalHallWalk : public e2e::Case {

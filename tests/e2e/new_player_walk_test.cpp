@@ -429,7 +429,7 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   // the way back from the treatment.
   const int right = 10, taps = right + 12;
   for (int n = 1; n <= right; ++n) {
-    s.at(10, "tap 430 290");
+    s.at(10, "tap 430 315");
     s.at(170, "report " + file("hall_" + std::to_string(n) + ".json"));
   }
   s.at(1, "touch began node door_eye 0 -75");
