@@ -123,8 +123,8 @@ def c_start_fishing():
     return fishing_look(c, head=[(0, 0, EASE), (0.3333, 5, EASE), (0.6667, -3, S), (5.3333, -3)])
 
 
-def dip(at, end, depth=0.8):
-    return [(0, TILT, EASE), (at, TILT - depth), (end, TILT)]
+def dip(at, end, depth=0.8, back=None):
+    return [(0, TILT, EASE), (at, TILT - depth) + ((back,) if back else ()), (end, TILT)]
 
 
 def waiting():
@@ -149,7 +149,7 @@ def waiting():
     c.rot("arm1", [(0, ARM, EASE), (1.2, -41.8, S), (1.8667, -41.8, EASE), (4, ARM)])
     c.tr("arm1", [(0, 0, 0)])
     c.sc("arm1", [(0, 1, 1)])
-    rod(c, dip(1.8, 4))
+    rod(c, dip(1.8, 4, back=EASE))
     c.rest("tail", "body")
     out.append(fishing_look(c, eyes=[(0, None), (2.5, "eyelids_half"), (3.5, None)], head=[(0, -3)]))
 

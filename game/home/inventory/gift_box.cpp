@@ -481,7 +481,7 @@ void GiftBox::give_reward() {
     fly.on_complete = [weak, key, last](const std::shared_ptr<platform::anim::Animatable>&) {
       auto b = weak.lock();
       if (!b) return;
-      // Removed rather than hidden: the next gift makes its own "give_diamonds_" items.
+      // Mended: removed rather than hidden; each gift makes its own "give_diamonds_" items, so hidden ones piled up.
       b->destroy_item(key);
       if (b->diamonds_owed > 0) {
         --b->diamonds_owed;

@@ -499,6 +499,53 @@ TEST_F(ClipPose, FishingSequencesPlayAsOneChain) {
   }
 }
 
+// The minigame's pet plays "basketball" over and over, each round a variant
+// drawn afresh and started straight after the last clip of the one before,
+// with nothing to take it back to its setup pose: every clip of a variant
+// joins the next, and every variant ends where every variant starts, or the
+// arm and the ball jump between two rounds. The trick on the town map ends
+// in the idle, which starts from the setup pose, so only its own chains count.
+TEST_F(ClipPose, BasketballRoundsFollowOneAnotherWithoutAJump) {
+  const json anims = read_cats_table("def_animations");
+  const json seqs = read_cats_table("def_sequences");
+  ASSERT_TRUE(anims.is_array() && seqs.is_object());
+  auto clip_of = [&](const json& id) { return anims.at(std::stoi(id.dump()) - 1).at("name").get<std::string>(); };
+  auto chains = [&](const json& v) {
+    std::vector<std::vector<std::string>> out;
+    const int most = v.value("loops", 1);
+    for (int loops : {1, most}) {
+      std::vector<std::string> chain;
+      for (const auto& id : v.value("id_animation_start", json::array())) chain.push_back(clip_of(id));
+      for (int i = 0; i < loops; ++i)
+        for (const auto& id : v.value("id_animation_loop", json::array())) chain.push_back(clip_of(id));
+      for (const auto& id : v.value("id_animation_end", json::array())) chain.push_back(clip_of(id));
+      out.push_back(chain);
+    }
+    return out;
+  };
+  auto joins = [&](const std::string& from, const std::string& to, const std::string& where) {
+    auto a = load(from);
+    ASSERT_TRUE(a) << from;
+    for (const char* b : {"arm1", "tail", "ball"})
+      expect_same(pose_of(*this, from, b, a->duration()), pose_of(*this, to, b, 0),
+                  where + ": " + from + " -> " + to + ": " + b);
+  };
+  for (const char* name : {"basketball", "basketball_trick"}) {
+    ASSERT_TRUE(seqs.contains(name)) << name;
+    for (const auto& v : seqs[name]) {
+      const std::string where = std::string(name) + " variant " + v.value("id", json()).dump();
+      for (const auto& chain : chains(v)) {
+        ASSERT_FALSE(chain.empty()) << where;
+        for (std::size_t i = 1; i < chain.size(); ++i) joins(chain[i - 1], chain[i], where);
+        if (std::string(name) != "basketball") continue;
+        for (const auto& next : seqs["basketball"])
+          joins(chain.back(), chains(next).front().front(),
+                where + " then variant " + next.value("id", json()).dump());
+      }
+    }
+  }
+}
+
 // The floor clips loop or hand over to the idles: each ends in the pose it
 // starts in, on every bone of the figure. The fall starts from the carried
 // pose and lands, so it is the one that does not.
