@@ -27,6 +27,7 @@ std::string suffix_for_scale(const SuffixTable& table, double scale) {
 }
 
 void apply() {
+  // Kept: the build is landscape (`orientation`), and every screen lays out on the area turned on its side.
   platform::display::stage().set_content_size(kContentHeight, kContentWidth);
   apply_image_suffixes();
 }

@@ -68,6 +68,9 @@ struct Family<BounceParams> {
     obj.xScale = static_cast<float>(p.end_scale_x.value_or(1));
     obj.yScale = static_cast<float>(p.end_scale_y.value_or(1));
   }
+  static bool has(const BounceParams& p, std::size_t i) {
+    return i < p.times.size() && i < xs(p).size() && i < ys(p).size();
+  }
   static void props(Node&, const BounceParams& p, std::size_t i, TransitionParams& tp) {
     if (!p.x_fixed) tp.props.emplace_back("xScale", xs(p)[i] * p.flipped);
     if (!p.y_fixed) tp.props.emplace_back("yScale", ys(p)[i]);
@@ -86,6 +89,9 @@ struct Family<BounceXYParams> {
   }
   static void at_start(Node&, const BounceXYParams&) {}
   static void at_stop(Node&, const BounceXYParams&) {}
+  static bool has(const BounceXYParams& p, std::size_t i) {
+    return i < p.times.size() && i < p.offsets_x.size() && i < p.offsets_y.size();
+  }
   static void props(Node& obj, const BounceXYParams& p, std::size_t i, TransitionParams& tp) {
     tp.props.emplace_back("x", p.fixed ? p.offsets_x[i] : obj.x + p.offsets_x[i]);
     tp.props.emplace_back("y", p.fixed ? p.offsets_y[i] : obj.y + p.offsets_y[i]);
@@ -102,6 +108,7 @@ struct Family<BounceAlphaParams> {
   }
   static void at_start(Node&, const BounceAlphaParams&) {}
   static void at_stop(Node&, const BounceAlphaParams&) {}
+  static bool has(const BounceAlphaParams& p, std::size_t i) { return i < p.times.size() && i < p.values.size(); }
   static void props(Node&, const BounceAlphaParams& p, std::size_t i, TransitionParams& tp) {
     tp.props.emplace_back("alpha", p.values[i]);
   }
@@ -112,7 +119,8 @@ void keyframe(const WeakNode& weak, const std::shared_ptr<P>& p, std::size_t i) 
   auto obj = weak.lock();
   if (!obj) return;
   cancel_named(*obj, p->name);
-  if (i >= p->times.size()) return;  // the lists shrank while running
+  // Mended: the lists are read at each step, so a caller that shortened one ends the effect, never reads past it.
+  if (!Family<P>::has(*p, i)) return;
   TransitionParams tp;
   tp.time = p->times[i];
   tp.easing = easing_of(p->easings, static_cast<int>(i) + 1);

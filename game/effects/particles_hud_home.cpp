@@ -1,5 +1,7 @@
 // Presets of the HUD, the home rooms, the town and the minigames.
 #include "game/effects/lib_particles.hpp"
+
+#include "game/core/config.hpp"
 #include "game/effects/preset_engine.hpp"
 
 namespace lib_particles {
@@ -58,7 +60,7 @@ EmitterPtr block_blast_pop(const particle_params& p) {
   return run(p, "block_blast_pop", {"E_BLOCK_BLAST_POP", "_"}, [&](Build& b) {
     b.burst = true;
     b.types.push_back({"P_BLOCK_BLAST_POP",
-                       {{"images", {"images/minigames/minigame_block_blast/particle" + key + ".png"}},
+                       {{"images", {std::string(dirs_def::block_blast) + "particle" + key + ".png"}},
                         {"imageWidth", 12}, {"imageHeight", 12},
                         {"velocityStart", 90}, {"velocityVariation", 110}, {"velocityChange", -1},
                         {"directionVariation", 360}, {"rotationVariation", 360}, {"rotationChange", 360},
@@ -73,7 +75,7 @@ EmitterPtr air_particles(const particle_params& p) {
   auto e = run(p, "air_particles", {"E_AIR_PARTICLES"}, [&](Build& b) {
     b.loop = true;
     b.types.push_back({"P_AIR_PARTICLES",
-                       {{"images", {"images/minigames/effects/air_particle.png"}},
+                       {{"images", {std::string(dirs_def::minigame_effects) + "air_particle.png"}},
                         {"imageWidth", 8}, {"imageHeight", 8},
                         {"emissionShape", "disc"}, {"emissionRadius", 100},
                         {"velocityStart", 6}, {"velocityVariation", 10}, {"directionVariation", 360}, {"wander", true},

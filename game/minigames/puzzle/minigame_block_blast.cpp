@@ -25,7 +25,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kFolder = "images/minigames/minigame_block_blast/";
+constexpr const char* kFolder = dirs_def::block_blast;
 constexpr float kShelfScale = 0.65f;
 constexpr float kLiftX = -40, kLiftY = -20;
 // Mended: the shelf's slots stand 90 apart about a point 20 below the centre;

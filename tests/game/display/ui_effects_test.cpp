@@ -158,6 +158,19 @@ TEST_F(UiEffectsTest, StepCallbacksOfTheLastKeyframeNeverRun) {
   EXPECT_EQ(last, 0);
 }
 
+TEST_F(UiEffectsTest, AListShortenedWhileRunningEndsTheEffectThere) {
+  auto p = std::make_shared<BounceParams>();
+  p->times = {50, 50, 50};
+  p->scales_x = {0.9, 1.1, 1};
+  p->scales_y = {0.9, 1.1, 1};
+  bounce(obj, p);
+  h.advance(20);
+  p->scales_x.resize(1);  // the chain reads the caller's lists at each step
+  h.advance(300);
+  EXPECT_FALSE(node_slots::transition(*obj, "bounce"));
+  EXPECT_FLOAT_EQ(obj->xScale, 0.9f) << "no keyframe reads past the shortened list";
+}
+
 TEST_F(UiEffectsTest, HopsAccumulateUnlessFixed) {
   obj->y = 100;
   BounceXYParams p;
