@@ -27,7 +27,8 @@ std::string suffix_for_scale(const SuffixTable& table, double scale) {
 }
 
 void apply() {
-  // Kept: the build is landscape (`orientation`), and every screen lays out on the area turned on its side.
+  // A platform stand-in: this stage takes the area as it lies in a landscape build (`orientation`), where the
+  // engine turned the 320 x 480 area on its side itself.
   platform::display::stage().set_content_size(kContentHeight, kContentWidth);
   apply_image_suffixes();
 }
