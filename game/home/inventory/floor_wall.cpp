@@ -87,8 +87,6 @@ void Wall::set(const Json& want) {
   enabled = false;
   destroy_item("wall_border");
   destroy_item("wall_paint");
-  // The overlay goes with the painted picture: left over, its line would hang on a variant that has no paint.
-  destroy_item("wall_overlay");
   destroy_item("wall_tiles");
   float wh = h;
   if (v->contains("border") && (*v)["border"].is_object()) {
@@ -101,6 +99,9 @@ void Wall::set(const Json& want) {
   }
   if (v->contains("wall") && (*v)["wall"].is_string()) {
     keep(*this, "wall_paint", picture(this, (*v)["wall"], w, wh, 0));
+    // The line over the paint is made anew at this paint's size, with only this variant's alpha and tint;
+    // a variant without paint leaves the last one where it is.
+    destroy_item("wall_overlay");
     auto overlay = picture(this, "images/home/home_recycle/wall_line.png", w, wh, 0);
     if (v->contains("overlay") && (*v)["overlay"].is_object()) {
       const Json& ov = (*v)["overlay"];

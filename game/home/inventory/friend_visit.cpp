@@ -265,7 +265,7 @@ Json new_friend_data(bool my_home) {
   }
   const int most = static_cast<int>(constants::number(my_home ? "hidden_items_cnt" : "friend_prizes_cnt", my_home ? 1 : 5));
   game["prize_locations"] = draw_spots(state_env::random_int(1, std::max(1, most)));
-  // Kept: hide_item stores only the spot, and the seeded e2e runs rely on a home build drawing no pool's potions.
+  // Kept: hide_item keeps only the spot; seeded reference screenshots and recorded game walks rely on no pool draw.
   if (!my_home) game["prizes"] = prize_pool();
   game["found_prizes"] = Json::object();
   out["game"] = game;
