@@ -257,9 +257,7 @@ void Menu::build() {
     last_hospital_y = hy;
   }
   float list_end = last_hospital_y >= 0 ? last_hospital_y + 88 : heading_y + 48.4f;
-  // A name of two lines hangs lower than its row: at the list's end its last
-  // line still stands clear of the screen's lower edge, which the list's end
-  // passes by the bottom padding.
+  // Mended: a name broken into two lines hangs below its row; the list runs on until its last line clears the lower edge.
   const float content_top = scroll->content->local_to_content(0, 0).y;
   for (const auto& [key, node] : *items)
     if (key.rfind("hospital_text_", 0) == 0 || key.rfind("scene_text_", 0) == 0)

@@ -115,7 +115,7 @@ const SettingsRow* settings_row(std::string_view scene_name) {
 
 int score_to_coins(double score, double multiply, double divisor, bool no_round_up) {
   double value = score * multiply / divisor;
-  // A divisor of 0 (or a score that is no number) gives no whole number of coins.
+  // Mended: a divisor of 0 (or a score that is no number) gives 0 coins rather than a value no whole number holds.
   if (!std::isfinite(value)) return 0;
   // The small offset keeps values that land a hair above a whole number in
   // double precision (1,500 x 2.2 / 100) from being rounded up once more.

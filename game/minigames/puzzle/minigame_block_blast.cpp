@@ -258,8 +258,9 @@ class BlastGame : public lib_object::DisplayObject {
     for (int c : lines.cols) mx += cell_x(c) / lines.cols.size();
     for (int r : lines.rows) my += cell_y(r) / lines.rows.size();
     std::weak_ptr<BlastGame> w = weak();
-    // Each clear shows its own line points, even when the next follows within the half second.
-    add_timer(next_name("line_points"), 500, [w, mx, my, line_points](anim::TimerEvent&) {
+    // One pending line-points text for the board: a clear within the half
+    // second replaces the earlier one's.
+    add_timer("line_points", 500, [w, mx, my, line_points](anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
       minigame_parts::sound("block_points_sound");

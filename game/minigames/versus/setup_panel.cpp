@@ -204,8 +204,7 @@ std::shared_ptr<Slider> new_slider(display::Node* parent, float x, float y) {
 
 void SetupPanel::set_mode(const std::string& mode) {
   const bool single = mode == "single";
-  // Any other mode shows two players and is kept as "multi": the record goes
-  // to the settings file, which reads only "single" or "multi".
+  // Mended: any other mode shows two players and is stored as "multi"; kept as given, the file would read it back as one player.
   settings.mode = single ? "single" : "multi";
   for (auto [name, on] : {std::pair{"dot_single", single}, std::pair{"dot_multi", !single}}) {
     auto it = items->find(name);

@@ -344,7 +344,7 @@ TEST_F(BlockBlastScene, PreviewShowsGhostsBandsAndARainbowFromTheFifthStreak) {
   drop(78, 0, 0);
 }
 
-TEST_F(BlockBlastScene, TwoClearsWithinHalfASecondEachShowTheirPoints) {
+TEST_F(BlockBlastScene, TwoClearsWithinHalfASecondShowOnlyTheLaterPoints) {
   go("minigame_block_blast");
   set_board(board_of({"11111...", "11111...", "........", "........", "........", "........", "........", "........"}));
   bb::deal(game(), {3, 3, 1});
@@ -358,11 +358,14 @@ TEST_F(BlockBlastScene, TwoClearsWithinHalfASecondEachShowTheirPoints) {
   drop(502, 0, 0);
   h->advance(590);
   EXPECT_EQ(rules().board.num_blocks(), 0);
-  int texts = 0;
+  EXPECT_EQ(rules().score, 13 + 14);
+  // The second clear (streak 2: 11 points) replaced the first's pending text.
+  std::vector<std::string> texts;
   for (const auto& n : h->find("block_blast_board")->children())
     for (const auto& t : n->children())
-      if (auto tx = std::dynamic_pointer_cast<platform::display::Text>(t)) texts += tx->text() != "5";
-  EXPECT_EQ(texts, 2);
+      if (auto tx = std::dynamic_pointer_cast<platform::display::Text>(t); tx && tx->text() != "5")
+        texts.push_back(tx->text());
+  EXPECT_EQ(texts, std::vector<std::string>{"11"});
 }
 
 TEST_F(BlockBlastScene, LossContinueDropsTheTopRowsThenResults) {
