@@ -123,6 +123,16 @@ def buttons():
     for name, (fill, icon) in icons.items():
         for touch in (False, True):
             S.write(F + name + ("_touch" if touch else "") + ".png", U.round_button(35, fill, icon, touch), 35, 35)
+    # The town's weather button: its icon names the weather it shows, pressed as "_active".
+    weathers = {
+        "ui_r_weather_clear_day": ("sky", S.emoji("SUN WITH FACE")),
+        "ui_r_weather_clear_night": ("navy", S.emoji("CRESCENT MOON")),
+        "ui_r_weather_rain": ("lilac", S.emoji("DROPLET")),
+        "ui_r_weather_snow": ("sky", S.emoji("SNOWFLAKE")),
+    }
+    for name, (fill, icon) in weathers.items():
+        for touch in (False, True):
+            S.write(F + name + ("_active" if touch else "") + ".png", U.round_button(35, fill, icon, touch), 35, 35)
     # The rooms' next and previous arrow (the game mirrors it for "previous").
     for touch in (False, True):
         S.write(F + "ui_arrow%s.png" % ("_touch" if touch else ""),

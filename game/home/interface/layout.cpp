@@ -256,8 +256,7 @@ void MainInterface::correct_ui_buttons_x() {
   if (!bar_right) return;
   const float a = bar_right->content_bounds().xMin;
   const float b = shop->content_bounds().xMax;
-  // The shop button keeps 2 points clear of the counter's left end (it was
-  // set 2 points into it, where a widened counter's rim met the cart).
+  // Mended: 2 points into the counter the cart (it fills its box) covered the counter's rim; it keeps 2 clear.
   const float d = a - b - 2;
   auto menu = item("shop_menu");
   if (vertical) {

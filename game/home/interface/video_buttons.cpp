@@ -355,9 +355,8 @@ void RewardedCoinsButton::reward(const Json& action, bool reload) {
     s["shown_videos"] = (s.contains("shown_videos") && s["shown_videos"].is_number() ? s["shown_videos"].get<double>() : 0) + 1;
     utils::saveSession();
   }
-  // The start of the video comes as "error" with reload: the button checks again whether it shows.
-  if (reload || action == "error")
-    rewarded_video_event({{"action", "preload"}, {"success", false}});
+  // The dialog starting its video answers "error" with reload: the button checks again whether it shows.
+  if (reload) rewarded_video_event({{"action", "preload"}, {"success", false}});
 }
 
 void RewardedCoinsButton::animate(bool on) {

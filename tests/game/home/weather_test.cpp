@@ -59,3 +59,25 @@ TEST_F(WeatherTest, TheButtonStepsThroughTheWeathers) {
   b->destroy();
   EXPECT_EQ(platform::input::bus().count("weather_event"), 1u) << "only the test's recorder";
 }
+
+TEST_F(WeatherTest, EveryKindShowsItsOwnPictures) {
+  struct Case {
+    const char* weather;
+    int night;
+    const char* kind;
+  };
+  const Case cases[] = {{"normal", 0, "day"}, {"normal", 1, "night"}, {"rain", 0, "rain"}, {"snow", 1, "snow"}};
+  auto b = hi::new_weather_button([](const Json&) {});
+  for (const auto& c : cases) {
+    lib_stats::set_game_data("world_weather", c.weather, true);
+    lib_stats::set_game_data("night", c.night);
+    b->refresh();
+    EXPECT_EQ(b->kind, c.kind);
+    for (const char* icon : {"icon_normal", "icon_pressed"}) {
+      auto img = std::dynamic_pointer_cast<platform::display::Image>(b->items->at(icon));
+      ASSERT_TRUE(img && img->texture()) << c.kind << " " << icon;
+      EXPECT_FALSE(img->texture()->placeholder) << c.kind << " " << icon << " is drawn as a placeholder";
+    }
+  }
+  b->destroy();
+}
