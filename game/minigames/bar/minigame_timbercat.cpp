@@ -468,7 +468,6 @@ void Timbercat::game_loop(double now) {
 }
 
 bool Timbercat::touch(const display::TouchEvent& e) {
-  if (e.y < 55) return false;
   if (e.phase == "began" && can_touch && !dying && !paused) tap(e.x);
   return true;
 }
@@ -551,7 +550,7 @@ void Timbercat::tap(float x) {
       play_pet("timercat_fail", "jump_fail");
     }
   } else {
-    // The hop of a tap just before must not land the pet after this fall.
+    // Mended: the hop of a tap just before would land the pet after this fall and the life would never end.
     cancel_transition("cat_hop");
     if (u) u->set_progress_bar(std::nullopt);
     play_pet("timercat_fail", "jump_fail");
