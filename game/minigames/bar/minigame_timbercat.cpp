@@ -468,6 +468,8 @@ void Timbercat::game_loop(double now) {
 }
 
 bool Timbercat::touch(const display::TouchEvent& e) {
+  // The top strip with the interface's bar takes no climbing taps.
+  if (e.y < 55) return false;
   if (e.phase == "began" && can_touch && !dying && !paused) tap(e.x);
   return true;
 }
