@@ -101,7 +101,7 @@ std::optional<Json> parse_file(const std::string& text, std::string* error) {
     if (error) *error = r.error;
     return std::nullopt;
   }
-  if (!r.values.contains("snow_pos_def")) return Json::array();
+  if (!r.values.contains("snow_pos_def")) return Json();
   const Json& v = r.values["snow_pos_def"];
   if (!v.is_array()) {
     if (v.is_object() && v.empty()) return Json::array();
@@ -125,7 +125,8 @@ Json get_list(const Json& code_list) {
   if (bytes && !bytes->empty()) {
     std::string error;
     if (auto parsed = parse_file(*bytes, &error)) {
-      if (!parsed->empty()) {
+      // A list with no piles is the developer's own: it is taken like any other.
+      if (parsed->is_array()) {
         list = *parsed;
         say("loaded " + std::to_string(list.size()) + " piles from " + file_path());
       }
@@ -487,7 +488,7 @@ void Editor::create() {
   const float by = ed.top + 62;
   for (const auto& b : buttons) {
     auto g = add_group(std::string("button_") + b.name, "ui");
-    g->name = std::string("snow_button_") + b.name;
+    g->name = std::string("button_") + b.name;
     g->x = ed.cx + b.dx;
     g->y = by;
     auto r = pd::new_rounded_rect(g.get(), 0, 0, b.width, 18, 4);

@@ -46,8 +46,8 @@ std::pair<std::string, int> export_text(const Json& list, const Json& world_map)
 std::pair<std::string, std::string> save_list(const Json& list, const Json& world_map);
 // A copy of the built-in list becomes the edited list; the file is blanked.
 std::pair<Json, std::string> reset_list(const Json& code_list);
-// The list a file text names `snow_pos_def`; nullopt when the text is not in
-// the form (`error` says why), an empty optional list when it holds none.
+// The list a file text names `snow_pos_def` (possibly empty); nullopt when
+// the text is not in the form (`error` says why), null when it names no list.
 std::optional<Json> parse_file(const std::string& text, std::string* error = nullptr);
 std::string file_path();
 

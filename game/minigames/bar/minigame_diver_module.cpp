@@ -585,6 +585,7 @@ void restart_game() {
   // 1.
   w->running = false;
   w->last_frame.reset();
+  if (const double t = minigame_parts::now(); t > 0) w->last_frame = t;
   // 2.
   if (w->submarine) w->submarine->destroy();
   w->submarine = nullptr;

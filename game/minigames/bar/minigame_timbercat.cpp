@@ -468,6 +468,7 @@ void Timbercat::game_loop(double now) {
 }
 
 bool Timbercat::touch(const display::TouchEvent& e) {
+  // The top strip with the interface's bar takes no climbing taps.
   if (e.y < 55) return false;
   if (e.phase == "began" && can_touch && !dying && !paused) tap(e.x);
   return true;
@@ -551,7 +552,7 @@ void Timbercat::tap(float x) {
       play_pet("timercat_fail", "jump_fail");
     }
   } else {
-    // The hop of a tap just before must not land the pet after this fall.
+    // Mended: the hop of a tap just before would land the pet after this fall and the life would never end.
     cancel_transition("cat_hop");
     if (u) u->set_progress_bar(std::nullopt);
     play_pet("timercat_fail", "jump_fail");

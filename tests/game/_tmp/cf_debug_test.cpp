@@ -510,7 +510,7 @@ TEST_F(DebugMenu, SnowSpotsEditOpensOnTheTownAndExports) {
   auto* town = home_zorarerar::TownScene::current();
   ASSERT_TRUE(town && town->snow_edit);
   const std::size_t piles = town->snow_edit->list.size();
-  ASSERT_TRUE(h->tap("snow_button_export"));
+  ASSERT_TRUE(h->tap("button_export"));
   EXPECT_TRUE(h->find("snow_export_panel"));
   auto text = platform::fs::read_file(home_lib_snow_edit::kFile, platform::fs::Folder::Documents);
   ASSERT_TRUE(text.has_value());
@@ -599,7 +599,7 @@ TEST_F(DebugMenu, SnowSpotsEditedByTouchOnTheTown) {
   EXPECT_EQ(ed->list.size(), 1u) << "held away";
   platform::input::touch("ended", x2, y2, 8, h->loop().now_ms());
   h->frames(1);
-  ASSERT_TRUE(h->tap("snow_button_export"));
+  ASSERT_TRUE(h->tap("button_export"));
   auto text = platform::fs::read_file(home_lib_snow_edit::kFile, platform::fs::Folder::Documents);
   ASSERT_TRUE(text.has_value());
   EXPECT_NE(text->find("id = " + std::to_string(id % 4 + 1) + ", offset = " + ed->list[0]["offset"].dump()),

@@ -15,6 +15,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/support/temp_home.hpp"
 
@@ -257,6 +258,12 @@ TEST_F(SnowEdit, FileReadBackGarbageKeptAsideAndMissingPlacesKept) {
       << "and stays in the file, sorted first";
   ed->destroy();
   ed.reset();
+  // A list emptied of every pile comes back empty, not as the code list.
+  se::reset();
+  ASSERT_TRUE(platform::fs::write_file(se::kFile, platform::fs::Folder::Documents, "local snow_pos_def = {\n}\n"));
+  platform::log::clear();
+  EXPECT_EQ(se::get_list(hz::snow_pos_def()), Json::array());
+  EXPECT_TRUE(platform::log::contains("loaded 0 piles from"));
   // Garbage: never run, kept aside before anything overwrites it, the code list used.
   se::reset();
   for (const char* text : {"os.execute('rm -rf /')", "local snow_pos_def = {{at = 1}}", "return {", "\x01\x02"}) {
