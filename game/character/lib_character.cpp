@@ -11,6 +11,7 @@
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
 #include "platform/anim/timers.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -166,7 +167,11 @@ void Character::on_clip_event(int, const sk::Event& ev) {
   if (!lib_stats::store().friend_mode) relay(*this, ev);
   auto sound = event_sound(ev);
   if (!sound) return;
-  if (auto* m = sounds::manager()) m->play_event_sound(sound->set, sound->keep, sound->channel, sound->volume, pitch);
+  auto* m = sounds::manager();
+  if (!m) return;
+  auto ch = m->play_event_sound(sound->set, sound->keep, sound->channel, sound->volume, pitch);
+  // A platform stand-in: a channel here starts every sound at pitch 1, so a voice raised with set_pitch is raised again.
+  if (ch && pitch != 1 && platform::audio::is_playing(*ch)) platform::audio::set_pitch(*ch, pitch);
 }
 
 std::optional<Character::EventSound> Character::event_sound(const sk::Event& ev) const {

@@ -138,6 +138,7 @@ std::shared_ptr<Prop> new_salon_table(const ObjectParams& p) {
               {"hairdresser_table_bigger.png", 263, 0.5405405405405406f},
               {"hairdresser_table_big.png", 217, 0.5405405405405406f}};
   auto t = std::make_shared<Prop>();
+  // Mended: an id without a picture draws the big shelf rather than nothing.
   const auto& d = defs[(p.id >= 1 && p.id <= 3 ? p.id : 1) - 1];
   auto back = t->add_layer("back");
   t->add_layer("front");

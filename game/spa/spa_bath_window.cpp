@@ -123,7 +123,7 @@ void WindowSteam::listen_wipe(bool on) {
       s->last_point = p;
       s->erase(p.x, p.y);
     } else if (e.phase == "moved") {
-      // A finger that slid onto the pane from elsewhere starts its wipe where it came in.
+      // Mended: a finger that slid onto the pane from elsewhere has no point yet; it starts its wipe where it came in.
       const float dx = s->last_point ? p.x - s->last_point->x : 1, dy = s->last_point ? p.y - s->last_point->y : 0;
       if (dx * dx + dy * dy > 0) {
         s->erase(p.x, p.y);

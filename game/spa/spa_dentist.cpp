@@ -422,7 +422,7 @@ bool Dentist::cleaning_pass(const ToolPtr& tl, pd::Vec2 p) {
     const pd::Vec2 target{sp->x + t.x_offset, sp->y + t.y_offset};
     const float d = std::hypot(p.x - target.x, p.y - target.y);
     if (kind == "stain") {
-      // The hook touches the stain where it is drawn, or where it sat on the tooth before the scraping drew it along.
+      // Mended: a stain worn along is drawn off its spot, so the hook finds it where it is drawn or where it sat.
       auto img = character->skeleton->image(t.slot);
       const pd::Vec2 rest = t.first_y && img && img->parent() ? img->parent()->local_to_content(img->x, *t.first_y) : target;
       if (d >= 5 && std::hypot(p.x - rest.x, p.y - rest.y) >= 5) continue;

@@ -323,7 +323,7 @@ std::shared_ptr<HandkerchiefBox> new_handkerchief_box(PropParams p) {
     auto s = weak.lock();
     return s && s->touch_box(e);
   });
-  // Mended: leaving the hall mid-wipe let the wiping sound play on.
+  // Leaving the hall mid-wipe stops the wiping sound with the box.
   lib_object::extend_on_destroy(*b, [](DisplayObject& o) {
     auto& box = static_cast<HandkerchiefBox&>(o);
     if (box.sound_channel) platform::audio::stop(*box.sound_channel);

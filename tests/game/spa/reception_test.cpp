@@ -11,6 +11,8 @@
 #include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/skeleton/animation.hpp"
+#include "platform/skeleton/data.hpp"
 #include "tests/game/display/wav_fixture.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
 
@@ -186,6 +188,50 @@ TEST_F(SpaTest, TheReceptionistsVoiceIsRaisedOnlyUnderAllowPitch) {
     EXPECT_TRUE(gone.expired());
   }
   settings::set("allow_pitch", false);
+}
+
+// Her clips' sounds play on channel 31 at her pitch, also outside developer
+// builds; once the reception is gone a sound there plays at pitch 1.
+TEST_F(SpaTest, TheReceptionistsClipSoundsPlayAtHerPitchOnHerChannel) {
+  auto& m = sounds::create();
+  m.toggleSound(true);
+  const auto wav = test_wav::fresh_dir("spa_receptionist") / "hello.wav";
+  test_wav::write(wav, 20000);
+  for (const char* id : {"spa_receptionist_hello_1", "spa_receptionist_hello_2"}) {
+    m.sounds[id] = platform::audio::load(wav.string());
+    ASSERT_TRUE(m.sounds[id]);
+  }
+  const bool debug = settings::flag("debug");
+  settings::set("debug", false);  // a player's build
+  platform::skeleton::EventData data;
+  data.name = "spa_receptionist_hello_1";
+  platform::skeleton::Event ev;
+  ev.data = &data;
+  for (bool allow : {true, false}) {
+    SCOPED_TRACE(allow);
+    settings::set("allow_pitch", allow);
+    auto* sc = enter(allow ? "home_livingroom" : "home_kitchen");
+    ASSERT_TRUE(sc);
+    auto rec = std::dynamic_pointer_cast<lib_character::Character>(sc->item("receptionist"));
+    ASSERT_TRUE(rec);
+    sc->room->position_camera(-(rec->x - sc->room->scr.cx));  // she keeps quiet while the camera is elsewhere
+    h->frames(1);
+    ASSERT_FALSE(rec->wholly_off_screen());
+    rec->on_clip_event(0, ev);
+    ASSERT_TRUE(platform::audio::is_playing(31));
+    EXPECT_EQ(platform::audio::playing_path(31), wav.string());
+    EXPECT_DOUBLE_EQ(platform::audio::pitch(31), allow ? 1.2 : 1);
+    rec.reset();
+    platform::scene::goto_scene("home_livingroom");
+    h->advance(300);
+    m.play_sound("spa_receptionist_hello_1", std::nullopt, std::nullopt, 31);
+    ASSERT_TRUE(platform::audio::is_playing(31));
+    EXPECT_DOUBLE_EQ(platform::audio::pitch(31), 1);
+    platform::audio::stop(31);
+  }
+  settings::set("allow_pitch", false);
+  settings::set("debug", debug);
+  sounds::release();
 }
 
 TEST_F(SpaTest, TheMusicVolumeOfTheSessionIsReadSafely) {
