@@ -40,8 +40,9 @@ struct State {
 };
 State g;
 
-// Printed in every run, not only in debug runs: the wait, the answer, the time-out, the retries.
-void log(const std::string& m) { platform::log::notice("LIB_CMP", m); }
+// Logged in every run, debug or not (the run's log keeps each line; debug runs also print it):
+// the wait, the answer, the time-out, the retries.
+void log(const std::string& m) { platform::log::debug("LIB_CMP", m); }
 void debug(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("LIB_CMP", m);
 }
