@@ -40,7 +40,8 @@ struct State {
 };
 State g;
 
-// Kept in every run's log (printed in debug runs): the wait, the answer, the time-out, the retries.
+// Logged in every run, debug or not (the run's log keeps each line; debug runs also print it):
+// the wait, the answer, the time-out, the retries.
 void log(const std::string& m) { platform::log::debug("LIB_CMP", m); }
 void debug(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("LIB_CMP", m);

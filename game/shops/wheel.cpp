@@ -344,7 +344,8 @@ bool Wheel::touch(const pd::TouchEvent& e) {
     centre_x_ = c.x;
     centre_y_ = c.y;
     restart_window(e);
-    // Kept: the overlay reads the `wheel_spun` mark when it closes, so it keeps it and sets it in began_callback.
+    // The overlay keeps the `wheel_spun` mark that it reads when it closes; began_callback sets it for
+    // every touch that begins here, the overlay's synthetic tap included.
     if (params.began_callback) params.began_callback();
     return true;
   }
