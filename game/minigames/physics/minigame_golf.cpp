@@ -1242,13 +1242,14 @@ class Golf : public lib_object::DisplayObject {
     } else {
       st = display::new_rect(star.get(), 0, 0, 18, 18);
     }
-    // Kept: the e2e harness finds nodes by name and the game's own ball is "ball"; the contact name is in fields.
+    // The bonus items' names that the ball's contact reads are their `fields["name"]`; their node names keep
+    // them apart from the game's own "ball" node.
     st->name = "star_item";
     st->fields["name"] = "star";
     (*star->items)["star"] = st;
     static_body(st, {box_fixture(18, 18, 0, 0, 1, 0.5f, 0.5f, true)}, "the star");
     auto b = display::new_image(star.get(), img("ui_ball.png"), 25, 25);
-    b->name = "bonus_ball";  // Kept: as the star's node name, apart from the game's "ball" node
+    b->name = "bonus_ball";
     b->fields["name"] = "ball";
     b->isVisible = false;
     (*star->items)["ball"] = b;
