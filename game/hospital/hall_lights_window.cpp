@@ -194,13 +194,14 @@ void ReceptionWindow::set_weather(bool instant) {
     for (const char* key : {"maxParticles", "sourcePositionVariancex"})
       if (!def.contains(key) || !def[key].is_number())
         debug(std::string("window: ") + file + " has no number " + key + "; the rain keeps at least 10 drops");
-    // The name alone: the emitter reads its texture from the folder of the file it was made from.
-    def["textureFileName"] = std::string("rain_particle") + pd::stage().metrics().image_suffix() + ".png";
+    def["textureFileName"] = kWeather + "rain_particle" + pd::stage().metrics().image_suffix() + ".png";
     def["duration"] = -1;
     def["maxParticles"] = home_lib_inventory::window_rain_count(def);
     def["sourcePositionVariancex"] = 90;
     platform::particles::EmitterFileOptions o;
     o.absolute = true;
+    // The full path as given, not joined again to the file's own folder.
+    o.texture = def["textureFileName"].get<std::string>();
     auto e = platform::particles::emitter_from_definition(def, file, o);
     if (!e) return;
     e->x = 0;
