@@ -157,7 +157,17 @@ void ReceptionWindow::open(bool opened, bool instant) {
   if (instant) return;
   if (sound_channel) platform::audio::fade_out(*sound_channel, 100);
   sound_channel.reset();
-  if (auto* s = sounds::manager()) sound_channel = s->play_sound(opened ? "curtain_open" : "curtain_close");
+  auto* s = sounds::manager();
+  if (!s) return;
+  // Mended: the channel is let go when its curtain sound ends, so a later tap cannot fade out
+  // whatever sound has taken that channel since.
+  std::weak_ptr<ReceptionWindow> ww = std::static_pointer_cast<ReceptionWindow>(shared_from_this());
+  sounds::PlayOptions o;
+  o.onComplete = [ww](const platform::audio::CompletionEvent& e) {
+    auto self = ww.lock();
+    if (self && self->sound_channel == e.channel) self->sound_channel.reset();
+  };
+  sound_channel = s->play_sound(opened ? "curtain_open" : "curtain_close", std::nullopt, std::nullopt, std::nullopt, &o);
 }
 
 void ReceptionWindow::weather_event(const Json& event) {
