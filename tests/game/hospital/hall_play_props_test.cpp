@@ -348,6 +348,11 @@ TEST_F(HallProps, ACurtainTapFadesOnlyACurtainSoundStillPlaying) {
   const auto dir = test_wav::fresh_dir("hall_curtains");
   test_wav::write(dir / "curtain.wav", 600);
   test_wav::write(dir / "bulb.wav", 3000);
+  // On the frame clock a sound ends when the loop's clock has passed its length.
+  platform::audio::set_frame_clocked(true);
+  struct RealClockAfter {
+    ~RealClockAfter() { platform::audio::set_frame_clocked(false); }
+  } real_clock_after;
   display_host::session()["sound"] = true;
   auto& cache = sounds::create().sounds;
   for (const char* id : {"curtain_open", "curtain_close"}) cache[id] = platform::audio::load((dir / "curtain.wav").string());
