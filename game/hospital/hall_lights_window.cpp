@@ -157,7 +157,17 @@ void ReceptionWindow::open(bool opened, bool instant) {
   if (instant) return;
   if (sound_channel) platform::audio::fade_out(*sound_channel, 100);
   sound_channel.reset();
-  if (auto* s = sounds::manager()) sound_channel = s->play_sound(opened ? "curtain_open" : "curtain_close");
+  auto* s = sounds::manager();
+  if (!s) return;
+  // Mended: the channel is let go when its curtain sound ends, so a later tap cannot fade out
+  // whatever sound has taken that channel since.
+  std::weak_ptr<ReceptionWindow> ww = std::static_pointer_cast<ReceptionWindow>(shared_from_this());
+  sounds::PlayOptions o;
+  o.onComplete = [ww](const platform::audio::CompletionEvent& e) {
+    auto self = ww.lock();
+    if (self && self->sound_channel == e.channel) self->sound_channel.reset();
+  };
+  sound_channel = s->play_sound(opened ? "curtain_open" : "curtain_close", std::nullopt, std::nullopt, std::nullopt, &o);
 }
 
 void ReceptionWindow::weather_event(const Json& event) {
@@ -194,13 +204,14 @@ void ReceptionWindow::set_weather(bool instant) {
     for (const char* key : {"maxParticles", "sourcePositionVariancex"})
       if (!def.contains(key) || !def[key].is_number())
         debug(std::string("window: ") + file + " has no number " + key + "; the rain keeps at least 10 drops");
-    // The name alone: the emitter reads its texture from the folder of the file it was made from.
-    def["textureFileName"] = std::string("rain_particle") + pd::stage().metrics().image_suffix() + ".png";
+    def["textureFileName"] = kWeather + "rain_particle" + pd::stage().metrics().image_suffix() + ".png";
     def["duration"] = -1;
     def["maxParticles"] = home_lib_inventory::window_rain_count(def);
     def["sourcePositionVariancex"] = 90;
     platform::particles::EmitterFileOptions o;
     o.absolute = true;
+    // The full path as given, not joined again to the file's own folder.
+    o.texture = def["textureFileName"].get<std::string>();
     auto e = platform::particles::emitter_from_definition(def, file, o);
     if (!e) return;
     e->x = 0;

@@ -54,6 +54,7 @@ std::shared_ptr<TissueShelf> new_tissue_shelf(float x, float y, Node* group) {
   shelf->tissues = box;
   box->spawn_tissue(true);
   place(shelf, x, y, group);
+  shelf->enable(true);
   return shelf;
 }
 

@@ -329,7 +329,10 @@ class FeverTray : public Tray {
   // The magnifying glass; it looks at its point (-10, 0), inside the lens.
   ToolPtr new_glass() {
     auto lens = make_tool("glass", "glass_small", "glass_shadow", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
-    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f)->rotation = 25;
+    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f);
+    // The glass itself is turned, so its point inside the lens turns with it.
+    lens->rotation = 25;
+    lens->original_rotation = 25;
     set_action_point(*lens, -10, 0);
     lens->touch_off_x = -35;
     lens->touch_off_y = -65;
@@ -965,6 +968,7 @@ class FeverTray : public Tray {
   // --- Completion ---
   // Starts the cure's countdown once every job is done; false whether or not it did.
   bool check_step_done(const std::string& type) {
+    // Mended: a clip or a tool coming back after the cure began would run the cure a second time.
     if (!scene || scene->is_cured) return false;
     const bool drops_ok = eye_drops && eye_drops->tool_done && !eye_drops->focused;
     const bool cream_ok = cream && cream->measles_cured == rash_count() && !cream->focused;

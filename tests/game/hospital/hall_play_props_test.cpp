@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/display/host.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/hospital/hall_props.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/particles/emitter_file.hpp"
 #include "platform/scene/scene.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "tests/game/hospital/hall_fixture.hpp"
 #include "tests/support/drawn_alpha.hpp"
 
@@ -335,6 +339,46 @@ TEST_F(HallProps, CurtainsReversedMidMoveGoOnFromTheMirroredFrameAndLampsToggle)
     EXPECT_EQ(lamp->is_on, on);
     EXPECT_FLOAT_EQ(lamp->layers->at("light")->alpha, on ? 1 : 0);
   }
+}
+
+// A curtain tap while the last curtain sound plays fades that sound out; once
+// it has ended, its channel is no longer the curtains' to fade, even when the
+// lamp's sound now plays on it.
+TEST_F(HallProps, ACurtainTapFadesOnlyACurtainSoundStillPlaying) {
+  const auto dir = test_wav::fresh_dir("hall_curtains");
+  test_wav::write(dir / "curtain.wav", 600);
+  test_wav::write(dir / "bulb.wav", 3000);
+  // On the frame clock a sound ends when the loop's clock has passed its length.
+  platform::audio::set_frame_clocked(true);
+  struct RealClockAfter {
+    ~RealClockAfter() { platform::audio::set_frame_clocked(false); }
+  } real_clock_after;
+  display_host::session()["sound"] = true;
+  auto& cache = sounds::create().sounds;
+  for (const char* id : {"curtain_open", "curtain_close"}) cache[id] = platform::audio::load((dir / "curtain.wav").string());
+  cache["spa_bulb"] = platform::audio::load((dir / "bulb.wav").string());
+  auto w = std::dynamic_pointer_cast<hr::ReceptionWindow>(room->item("window"));
+  auto lamp = std::dynamic_pointer_cast<hr::DoorLight>(room->item("light_1"));
+  ASSERT_TRUE(w && lamp);
+  const std::string bulb = (dir / "bulb.wav").string();
+  auto plays = [](int channel, const std::string& path) {
+    return platform::audio::is_playing(channel) && platform::audio::playing_path(channel) == path;
+  };
+  w->open(false);
+  ASSERT_TRUE(w->sound_channel);
+  const int ended = *w->sound_channel;
+  h->advance(700);
+  ASSERT_FALSE(platform::audio::is_playing(ended)) << "the curtain sound has ended";
+  lamp->turn(false);
+  ASSERT_TRUE(plays(ended, bulb)) << "the lamp's sound took the free channel";
+  w->open(true);
+  ASSERT_TRUE(w->sound_channel);
+  const int playing = *w->sound_channel;
+  h->advance(50);
+  w->open(false);
+  h->advance(150);
+  EXPECT_FALSE(platform::audio::is_playing(playing)) << "the curtain sound still playing faded out";
+  EXPECT_TRUE(plays(ended, bulb)) << "the lamp's sound plays on";
 }
 
 TEST(HallPropRules, ADropFadesOutByTheSoil) {
