@@ -277,15 +277,21 @@ void Character::walk_to(std::optional<float> to, bool no_clamp, bool no_idle, bo
 }
 
 void Character::clean_dirt(bool instant) {
-  auto done = [](Character& s) {
-    s.is_dirty = false;
-    lib_stats::set_character_dirty(false);
-    s.set_full_skin();
-  };
+  // A fade still under way ends here: the dirt goes at once, and a fade left
+  // running would later wash off dirt the pet got meanwhile.
+  cancel_timer("clean_dirt");
+  cancel_timer("clean_dirt_fade");
   if (instant || !skeleton) {
-    done(*this);
+    is_dirty = false;
+    lib_stats::set_character_dirty(false);
+    set_full_skin();
     return;
   }
+  // The fade clears only the pet's own mark; its caller writes the game data.
+  auto done = [](Character& s) {
+    s.is_dirty = false;
+    s.set_full_skin();
+  };
   auto weak = weak_pet();
   add_timer("clean_dirt", 40, [weak, done](platform::anim::TimerEvent&) {
     auto s = weak.lock();

@@ -207,6 +207,27 @@ TEST_F(Offers, VideoOrCoinsExitSendsOneRecordAndLeavesNonePending) {
   EXPECT_TRUE(answers.empty());
 }
 
+// A finger put on the box and lifted over the dim leaves the offer open and
+// sends nothing; a tap on the dim closes it with its one record.
+TEST_F(Offers, VideoOrCoinsClosesOnlyOnATouchThatBeganOnTheDim) {
+  auto& h = open("home_kitchen");
+  h.show_video_or_coins_dialog(true, recorder(), "skip_sleep", "", "gate",
+                               {{"potion_id", 50}, {"img", "potion_sleep"}, {"price", 20}, {"currency", "coins"}});
+  frame_step(300);
+  touch("began", 240, 160);  // on the box
+  touch("moved", 20, 300);
+  touch("ended", 20, 300);  // lifted on the dim image
+  ++finger;
+  frame_step(50);
+  EXPECT_NE(slot(), nullptr);
+  EXPECT_TRUE(analytics("rewarded_video_too_tired").empty());
+  tap(20, 300);
+  frame_step(50);
+  EXPECT_EQ(slot(), nullptr);
+  EXPECT_EQ(analytics("rewarded_video_too_tired").size(), 1u);
+  EXPECT_TRUE(answers.empty());
+}
+
 TEST_F(Offers, RewardForVideoBadgeCloseRecordAndTheTagLeftToTheOpener) {
   auto& h = open("home_kitchen");
   // Potions: the count badge only for more than one.

@@ -595,6 +595,45 @@ TEST_F(BathroomTest, TheShowerWetsThePetFromItsDrawnRose) {
   h->advance(600);
 }
 
+// The shower washes a dirty pet clean in the game at once while its dirt
+// fades; taken out of the bath during the fade it is clean at once, and dirt
+// it gets right after (a dirtying potion) is not washed off by that fade.
+TEST_F(BathroomTest, APetTakenOutDuringTheDirtFadeIsCleanAtOnceAndKeepsDirtGotAfterwards) {
+  using platform::display::Vec2;
+  lib_stats::set_game_data("is_dirty", true);
+  enter(10);
+  auto pet = sc->room->pet();
+  auto bath = std::dynamic_pointer_cast<inv::Bath>(sc->room->item("bath"));
+  ASSERT_TRUE(bath && pet->is_dirty);
+  h->tap_at(440, 225);  // the tub
+  h->advance(800);
+  ASSERT_EQ(pet->current_state, "shower");
+  Vec2 at = bath->circle->local_to_content(0, 0);
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", at.x, at.y, f, h->loop().now_ms());
+  h->frames(1);
+  const Vec2 rose = bath->shower->local_to_content(-5, 10);
+  at = {at.x + bath->local_to_content(0, 0).x - rose.x, at.y};
+  platform::input::touch("moved", at.x, at.y, f, h->loop().now_ms());
+  h->advance(300);
+  platform::input::touch("ended", at.x, at.y, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_EQ(lib_stats::get_game_data("is_dirty"), false) << "the game is clean as the fade begins";
+  ASSERT_TRUE(pet->is_dirty) << "the dirt still fades";
+
+  h->tap_at(150, 300);  // the floor
+  h->frames(1);
+  ASSERT_EQ(pet->current_state, "floor");
+  EXPECT_FALSE(pet->is_dirty) << "the rest of the dirt went at once";
+
+  lib_stats::set_character_dirty(true);
+  pet->is_dirty = true;
+  pet->set_full_skin();
+  h->advance(2500);
+  EXPECT_TRUE(pet->is_dirty) << "the old fade washed the new dirt off";
+  EXPECT_EQ(lib_stats::get_game_data("is_dirty"), true);
+}
+
 // Taken out of the bath by its head, the pet stays where it sat and faces
 // the same way, follows the finger from there and, let go, lands on the
 // floor; a finger let go before the pet has left the bath's height lands it
