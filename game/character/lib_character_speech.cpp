@@ -44,6 +44,9 @@ Json entry(const std::string& kind, double time = kSpeechTime, const Json& targe
   if (target.is_object()) {
     e["scene_name"] = target.value("scene_name", "");
     if (target.contains("scene_params")) e["scene_params"] = target["scene_params"];
+    // What the HUD's needs gate is told on the way: go unchecked, or the kind of the offer's texts.
+    for (const char* k : {"no_check", "check_type"})
+      if (target.contains(k)) e[k] = target[k];
   }
   return e;
 }
@@ -95,8 +98,8 @@ const Json& speech_def() {
     Json d = Json::object();
     // Needs and refusals (the game state's reasons).
     for (const char* id : {"eat", "sleep", "toilet", "play", "dirty", "happy", "bored"}) d[id] = entry("needs");
-    // A sick pet's bubble leads to the hospital.
-    const Json hospital = {{"scene_name", "hospital_reception"}};
+    // A sick pet's bubble leads to the hospital, where it is cured: no potion is asked for first.
+    const Json hospital = {{"scene_name", "hospital_reception"}, {"no_check", true}};
     d["hospital"] = entry("needs", kSpeechTime, hospital);
     for (auto& [name, _] : lib_stats::diseases_def().items()) d["hospital_" + name] = entry("needs", kSpeechTime, hospital);
     // Suggestions with a place to go.
@@ -111,9 +114,10 @@ const Json& speech_def() {
     d["hint_window"] = entry("hint");
     // Dream offers of a sleeping pet.
     Json back = {{"return_scene", "home_bedroom"}, {"no_check", true}};
-    d["dreams_nightmare"] = entry("dreams", kSpeechTime, {{"scene_name", "minigame_nightmare"}, {"scene_params", back}});
-    d["dreams_sweet_dreams"] =
-        entry("dreams", kSpeechTime, {{"scene_name", "minigame_sweet_dreams"}, {"scene_params", back}});
+    d["dreams_nightmare"] =
+        entry("dreams", kSpeechTime, {{"scene_name", "minigame_nightmare"}, {"scene_params", back}, {"no_check", true}});
+    d["dreams_sweet_dreams"] = entry(
+        "dreams", kSpeechTime, {{"scene_name", "minigame_sweet_dreams"}, {"scene_params", back}, {"no_check", true}});
     // Town places to go to: the map opens turned 5 degrees past the place. An object given as a
     // list, or as a {prefix, from, to} range, is drawn when the bubble is tapped.
     auto town = [&](const char* id, const Json& object) {
@@ -312,9 +316,12 @@ void Character::speak(const Json& id_in, std::function<void()> callback) {
     b->add_touch_listener([](const pd::TouchEvent&) { return true; });
     b->add_tap_listener([wb, def](const pd::TouchEvent&) {
       if (wb.expired()) return false;
-      bus().dispatch("status_button", {{"scene_name", def["scene_name"]},
-                                       {"src", "speech"},
-                                       {"scene_params", resolve_speech_params(def.value("scene_params", Json::object()))}});
+      Json tapped = {{"scene_name", def["scene_name"]},
+                     {"src", "speech"},
+                     {"scene_params", resolve_speech_params(def.value("scene_params", Json::object()))}};
+      for (const char* k : {"no_check", "check_type"})
+        if (def.contains(k)) tapped[k] = def[k];
+      bus().dispatch("status_button", tapped);
       return true;
     });
   }

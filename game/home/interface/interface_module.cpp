@@ -12,6 +12,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/ui/home_lib_interface.hpp"
+#include "game/home/interface/gate.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/privacy_button.hpp"
 #include "game/home/interface/widgets.hpp"
@@ -120,7 +121,13 @@ void on_speech_bubble(const Json& event) {
     o.effect = "fade";
     o.time = 250;
     o.params = event.value("scene_params", Json::object());
-    scene::goto_scene(to, o);
+    const Json check_type = event.value("check_type", Json());
+    const bool no_check = event.value("no_check", Json()) == true;
+    // Kept: the bubble's event crosses the bus from the pet's module and names no pet to own the offer; the room
+    // it stands in stays while the potion's video plays.
+    check_can_play_minigame([to, o] { scene::goto_scene(to, o); }, no_check,
+                            check_type.is_string() ? check_type.get<std::string>() : "", nullptr,
+                            to == "spa_reception" ? "spa" : "minigame");
   } else {
     warn("a speech bubble names no place the HUD knows: \"" + to + "\"");
   }

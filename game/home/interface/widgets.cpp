@@ -316,8 +316,8 @@ void LevelDisplay::sparkle() {
                                             {"emissionShape", "line"},
                                             {"emissionRadius", 75},
                                             {"lifeTime", 750},
-                                            // Additive stands in for screen blending, which the
-                                            // particle renderer does not offer.
+                                            // A platform stand-in: additive blending for "screen",
+                                            // which the particle renderer does not offer.
                                             {"additive", true}});
     emitter = pp::create_emitter("UI_E_PROGRESS");
     if (!emitter) return;
@@ -350,9 +350,10 @@ double LevelDisplay::set_progress(double p, bool no_trans) {
   const float to = target_of(p);
   cancel_transition("progress");
   const float empty = target_of(0), full = target_of(100);
+  // The time runs with the fill's travel: 5 ms a point along the 144-point
+  // bar, 25 ms a point up the 25-point badge.
   const double per_point = vertical ? 25 : 5;
-  const double span = std::abs(full - empty);
-  auto ms_for = [span, per_point](float a, float b) { return std::abs(b - a) / span * 100 * per_point; };
+  auto ms_for = [per_point](float a, float b) { return std::abs(b - a) * per_point; };
   const float at = fill_position();
   progress = p;
   if (no_trans) {
@@ -363,23 +364,25 @@ double LevelDisplay::set_progress(double p, bool no_trans) {
   if (!vertical && to != at) sparkle();
   std::weak_ptr<LevelDisplay> weak = std::static_pointer_cast<LevelDisplay>(shared_from_this());
   const bool ahead = vertical ? to < at : to > at;
+  // After an eased move a fill that ends exactly full starts the next level.
+  auto wrap_at_full = [weak, full, empty] {
+    auto s = weak.lock();
+    if (!s || s->fill_position() != full) return;
+    if (s->vertical) s->fill->y = empty;
+    else s->fill->x = empty;
+    s->set_level(lib_stats::level(true));
+  };
   if (!ahead && level < player) {
-    move(full, ms_for(at, full), nullptr, [weak, empty, to, ms_for] {
+    move(full, ms_for(at, full), nullptr, [weak, empty, to, ms_for, wrap_at_full] {
       auto s = weak.lock();
       if (!s) return;
       s->set_level(lib_stats::level(true));
       if (s->vertical) s->fill->y = empty;
       else s->fill->x = empty;
-      s->move(to, ms_for(empty, to), "outSine", nullptr);
+      s->move(to, ms_for(empty, to), "outSine", wrap_at_full);
     });
   } else if (ahead) {
-    move(to, ms_for(at, to), "outSine", [weak, full, empty] {
-      auto s = weak.lock();
-      if (!s || s->fill_position() != full) return;
-      if (s->vertical) s->fill->y = empty;
-      else s->fill->x = empty;
-      s->set_level(lib_stats::level(true));
-    });
+    move(to, ms_for(at, to), "outSine", wrap_at_full);
   }
   return p;
 }

@@ -52,7 +52,7 @@ void put_view(Window& w, const Json* entry, bool mirrored) {
 int window_rain_count(const Json& def) {
   const double maxp = def.value("maxParticles", 0.0);
   const Json var = def.value("sourcePositionVariancex", Json());
-  // Without a source width to spread over, the file's own count stands.
+  // Mended: without a source width to spread over (the share would divide by 0), the file's own count stands.
   if (!var.is_number() || var.get<double>() <= 0) return std::max(10, static_cast<int>(maxp));
   return std::max(10, static_cast<int>(std::ceil(maxp * 90 / var.get<double>())));
 }

@@ -125,15 +125,17 @@ TEST_F(HudBars, TheLevelBarRunsPastFullIntoTheNextLevel) {
   hold_updates();
   auto l = level();
   EXPECT_EQ(l->get_level(), 4);
-  // Forward: eased over 30 points at 5 ms.
+  frame_step(800);
+  ASSERT_FLOAT_EQ(l->fill_position(), -72 + 144 * 0.3f);
+  // Forward: eased over 43.2 of the bar's 144 points at 5 ms a point, 216 ms.
   hli::set_level(std::nullopt, 60);
   // Sparkles run along the bar while it moves.
   auto sparkles = platform::particles::find_emitter("UI_E_PROGRESS");
   ASSERT_TRUE(sparkles);
   EXPECT_TRUE(sparkles->is_active());
-  frame_step(100);
-  EXPECT_LT(l->fill_position(), -72 + 144 * 0.6f);
-  frame_step(150);
+  frame_step(195);
+  EXPECT_LT(l->fill_position(), -72 + 144 * 0.6f - 0.05f);
+  frame_step(40);
   EXPECT_FLOAT_EQ(l->fill_position(), -72 + 144 * 0.6f);
   EXPECT_EQ(l->get_level(), 4);
   // Behind with a level gained: to the end, the new number and its reward,
@@ -174,6 +176,12 @@ TEST_F(HudBars, TheVerticalBadgeFillsAndShowsACriticalNeed) {
   hli::set_level(std::nullopt, 10, true);
   hli::set_level(std::nullopt, 60);
   EXPECT_TRUE(platform::particles::find_emitter("E_LEVEL_PROGRESS"));
+  // 25 ms a point of the fill's rise: 12.125 points take about 303 ms.
+  const float sixty = 13 - 25 * 0.6f * 0.97f;
+  frame_step(280);
+  EXPECT_GT(l->fill_position(), sixty + 0.05f);
+  frame_step(60);
+  EXPECT_NEAR(l->fill_position(), sixty, 1e-3);
   hli::set_status("health", 80, true);
   hli::set_status("fun", 80, true);
   hli::set_status("sleep", 80, true);

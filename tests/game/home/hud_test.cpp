@@ -11,6 +11,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
 #include "game/core/utils.hpp"
+#include "game/character/lib_character.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_stats.hpp"
@@ -725,4 +726,45 @@ TEST_F(Hud, ThePetsSuggestionBubblesLeadWhereTheyName) {
     EXPECT_EQ(scene::current_name(), c.lands);
     EXPECT_EQ(platform::log::contains("a speech bubble names no place"), std::string(c.bubble) == "nowhere");
   }
+}
+
+// A bubble that leads out of the rooms passes the needs gate as the town's
+// doors do: a sick pet is offered the healing potion before the spa, and
+// goes there once it is given; the hospital's bubble leads there unchecked.
+TEST_F(Hud, ABubbleOutOfTheRoomsAsksForThePotionFirst) {
+  Json offer;
+  hli::DialogCallback pay;
+  hli::register_dialog("new_video_or_coins_dialog", [&](const hli::DialogArgs& a) {
+    pay = a.callback;
+    offer = a.args;
+    return hli::new_stand_in_dialog("offer");
+  });
+  for (const char* s : {"spa_reception", "hospital_reception"})
+    scene::register_scene(s, [] { return std::make_shared<PlainRoom>(); });
+  auto tap = [](const char* id) {
+    Json e = lib_character::speech_def()[id];
+    e["src"] = "speech";
+    platform::input::bus().dispatch("status_button", e);
+  };
+  lib_stats::set_game_data("sick", "fever", true);
+  lib_stats::inc_food_qty(52, 1);
+  open("home_kitchen");
+  tap("spa_bath");
+  frame_step(400);
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  ASSERT_TRUE(offer.is_array());
+  EXPECT_EQ(offer[1], "skip_heal");
+  EXPECT_EQ(offer[3], "spa");
+  pay({{"target", {{"currency", "potion_52"}}}});
+  frame_step(400);
+  EXPECT_EQ(scene::current_name(), "spa_reception");
+  // Sick again, the hospital's bubble goes at once.
+  offer = nullptr;
+  lib_stats::set_game_data("sick", "fever", true);
+  open("home_kitchen");
+  tap("hospital");
+  frame_step(400);
+  EXPECT_EQ(scene::current_name(), "hospital_reception");
+  EXPECT_TRUE(offer.is_null());
+  hli::register_dialog("new_video_or_coins_dialog", nullptr);
 }
