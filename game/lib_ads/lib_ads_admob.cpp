@@ -108,8 +108,7 @@ Admob::Admob()
     if (plugin) call("hide_banner");
     else if (desktop) desktop->Admob("hide_banner");
   };
-  // A hide for good never leaves a banner on screen: without the plugin's
-  // destroy, and on the desktop library (which has none), the banner is hidden.
+  // Mended: a hide for good never leaves a banner showing; without a plugin destroy, and on the desktop, it is hidden.
   destroy_banner = [this](const Json& hook) {
     debug("destroy_banner");
     if (plugin && has("destroy_banner")) {

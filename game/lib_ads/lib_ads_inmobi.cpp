@@ -30,6 +30,7 @@ Inmobi::Inmobi()
       const int eu = lib_ads_utils::gdpr_request ? 1 : 0;
       debug("gdpr: " + std::to_string(eu));
       debug("age restricted: true");
+      // Made safe: the account id is the setting `inmobi_account_id`, not a text built into the code.
       call("init", {setting_text("inmobi_account_id"), consent, eu, true});
     }
     subscribe_native();

@@ -89,7 +89,7 @@ void request_list() {
 void check_download() {
   State& s = state();
   ++s.check_count;
-  // Mended: without a server no list ever comes, so the shipped list shows at the first check, not after ten seconds of dots.
+  // A platform stand-in: a build that names no server never gets a list, so the shipped list shows at the first check.
   const bool can_load = !settings::text("crosspromo_endpoint_server").empty() || !settings::text("crosspromo_host").empty();
   if (can_load && !all_icons_cached() && s.check_count < kChecks) return;
   s.check_timer.cancel();

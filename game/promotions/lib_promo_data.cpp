@@ -388,8 +388,8 @@ bool ensure_promo_data() {
       s.cache_missing_logged = true;
       log_event("promo_cache_missing", Json::object());
     }
+    d = nullptr;
   }
-  d = nullptr;
   const std::int64_t t = now();
   const std::int64_t wait =
       s.download_failed_at
