@@ -41,8 +41,7 @@ namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_hill_racing/";
 constexpr const char* kTag = "MINIGAME-HILL-RACING";
-// A platform stand-in: our engine takes the turning push in kg m^2/s, so the push of 15 a frame is scaled
-// by this to turn a back flip in about a second of gas in the air against the body's angular damping.
+// A platform stand-in: Box2D takes the turning push in kg m^2/s, so the 15 a frame is scaled to flip in about a second.
 constexpr float kTurnUnit = 0.004f;
 
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
@@ -996,7 +995,7 @@ class HillRacing : public lib_object::DisplayObject {
       } else {
         clip("racing_gas" + std::to_string(random_int(1, 3)));
         animation_state = "gas";
-          // Mended: a second press stops the loops the first one started, which would otherwise play for ever.
+        // Mended: a second press stops the loops the first one started, which would otherwise play for ever.
         stop_gas_sounds(false);
         acc_loop.start("hill_acc");
         auto w = weak();
