@@ -45,8 +45,11 @@ class Promotion : public e2e::Case {
     int at = 30;
     for (int i = 0; i < kRounds; ++i) {
       const bool to_living = i % 2 == 0;
-      s += "at " + std::to_string(at) + " touch began node promo_bg*\n";
-      s += "at " + std::to_string(at + 1) + " touch ended node promo_bg*\n";
+      // Closed again just before the walk, so a popup that the download opened meanwhile is not what the walk taps.
+      for (int close : {at, at + 8}) {
+        s += "at " + std::to_string(close) + " touch began node promo_bg*\n";
+        s += "at " + std::to_string(close + 1) + " touch ended node promo_bg*\n";
+      }
       s += "at " + std::to_string(at + 10) + " tap-node " + (to_living ? "button_next" : "button_prev") + "\n";
       s += "at " + std::to_string(at + 11) + " wait-scene " + (to_living ? "home_livingroom" : "home_kitchen") + " 300\n";
       s += "at " + std::to_string(at + 40) + " report " + file("round_" + std::to_string(i) + ".json") + "\n";
