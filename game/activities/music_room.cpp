@@ -36,6 +36,7 @@ namespace {
 // beat's length, and every step waits one beat, the last one too, so the
 // loop keeps time where it starts over (a drum hit lasts its beat, the
 // longest sound of any beat).
+// Kept: assets/data/midi_songs_def.json is written a beat a step, and this turns it into timed steps.
 Song make_song(std::string name, int beat, const std::vector<std::vector<std::string>>& beats) {
   Song s{std::move(name), {}};
   for (const auto& b : beats) {
@@ -108,6 +109,7 @@ std::vector<Song> midi_songs_def() {
 std::vector<const Song*> offered_songs(const std::vector<Song>& songs, bool christmas) {
   std::vector<const Song*> out;
   for (const auto& s : songs) {
+    // Mended: a song without steps would have no step to play on each tick, so it is not offered.
     if (s.notes.empty()) {
       display_host::debug("MUSIC_ROOM", "song " + s.name + " has no steps; left out");
       continue;
@@ -433,7 +435,7 @@ class MusicScene : public platform::scene::Scene {
       b->name = dir < 0 ? "music_prev" : "music_next";
       b->x = mid + dir * kHalf;
       b->y = row_y;
-      // The shipped arrow picture points right, so it is the previous button that shows it mirrored.
+      // Kept: the shipped next_off.png and next_on.png point right, so the previous button shows them mirrored.
       if (dir < 0) b->xScale = -1;
       b->isVisible = false;
       // The button acts on touch begin, so its own release handling stays off
@@ -545,7 +547,7 @@ class MusicScene : public platform::scene::Scene {
       e->y = at.y;
       e->start();
     }
-    // The library keeps no particle cap to ask; the live count stands in for it.
+    // A platform stand-in: the particle library keeps no capacity to ask, so the live count stands in for it.
     if (pp::live_count() > 10)
       pp::for_each_particle([](pp::Particle& p) { p.dies -= 20; });
   }
@@ -758,8 +760,8 @@ class MusicScene : public platform::scene::Scene {
     switches_[which] = on;
     switch_nodes_[which]->find("switch_" + which + "_on")->isVisible = on;
     if (on) {
-      // Keyed on the song, not on the arrows: a switch turned on while they
-      // still shrink away starts the song again.
+      // Mended: keyed on the song, not on the arrows, so a switch turned on while they still shrink away
+      // starts the song again instead of lighting with nothing playing.
       if (!is_playing) {
         play_song();
         show_song_controls(true);

@@ -317,8 +317,8 @@ std::optional<std::string> list_url() {
       debug("INFO: no cross-promotion server is set; creatives are not requested");
       return std::nullopt;
     }
-    // Platform stand-in: https unless `network_mode` names a test server's scheme; checked_url sends plain
-    // http only to this machine.
+    // A platform stand-in: https unless `network_mode` names a local test server's scheme; checked_url sends
+    // plain http only to this machine.
     base = settings::text("network_mode", "https://") + host;
   }
   while (!base.empty() && base.back() == '/') base.pop_back();

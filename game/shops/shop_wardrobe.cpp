@@ -305,6 +305,7 @@ void WardrobeShop::add_cat_body(int slot, float x, float y) {
     if (n.find("clothes/hair/base/") != std::string::npos) part = "image";
     else if (n.find("clothes/hair/shine/") != std::string::npos) part = "shine";
     else if (n.find("clothes/hair/shadow/") != std::string::npos) part = "shadow";
+    // Kept: assets/images/cats/skeleton_cat.json names its hair pictures "pet/hair_*", which hair_part knows.
     else part = lib_character::hair_part(n);
     if (img && !part.empty())
       skel.set_image_hook(img, [weak, slot, part](pd::Node& node) {

@@ -70,6 +70,7 @@ const Json* entry_of(const Json& table, std::string_view id) {
 
 // The settings table, keeping only achievements whose max_steps is a number
 // of at least 1: without it no progress can be counted.
+// Mended: an entry without max_steps is left out with a line instead of failing on every answer for it.
 Json read_achievements() {
   const Json* t = settings::get("achievements");
   if (!t) return nullptr;
@@ -310,11 +311,12 @@ void show_achievements() {
 void unlock_achievement(std::string_view id) {
   note("unlock:" + std::string(id));
   const Json* e = entry_of(st().achievements, id);
-  if (!e) {
-    networks_debug("unlock_achievement: unknown achievement " + std::string(id));
+  const std::string sid = e ? service_id(*e) : "";
+  if (sid.empty()) {
+    networks_debug("unlock_achievement: no entry or service id for " + std::string(id));
     return;
   }
-  if (gpgs_build() && st().backend) st().backend->unlock_achievement(service_id(*e), std::string(id));
+  if (gpgs_build() && st().backend) st().backend->unlock_achievement(sid, std::string(id));
 }
 
 void increment_achievement(std::string_view id, const Json& steps) {
@@ -368,11 +370,12 @@ void submit_event(std::string_view id, const Json& count) {
   if (!n || *n < 1) return;
   st().asked_events[std::string(id)] += *n;
   const Json* e = entry_of(st().events, id);
-  if (!e) {
-    networks_debug("submit_event: unknown event " + std::string(id));
+  const std::string sid = e ? service_id(*e) : "";
+  if (sid.empty()) {
+    networks_debug("submit_event: no entry or service id for " + std::string(id));
     return;
   }
-  if (gpgs_build() && st().backend) st().backend->submit_event(service_id(*e), *n, std::string(id));
+  if (gpgs_build() && st().backend) st().backend->submit_event(sid, *n, std::string(id));
 }
 
 void show_leaderboards() {

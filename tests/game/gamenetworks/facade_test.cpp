@@ -102,6 +102,20 @@ TEST_F(GameServicesTest, FailedCallsMergeInTheBufferFile) {
   EXPECT_EQ(progress("achievement_bread_boss"), 0);
 }
 
+// An unlock or an event whose entry has no id for this store is dropped here:
+// it would otherwise wait in the buffer and be sent again after every sign-in.
+TEST_F(GameServicesTest, CallsWithoutAStoreIdAreDroppedNotBuffered) {
+  Json build = play_settings();
+  build["events"]["event_spend_coins"] = {{"itunes", "spend"}};
+  start(build);  // not signed in: anything handed on fails and is buffered
+  lib_gamenetworks::unlock_achievement("achievement_no_store_id");
+  lib_gamenetworks::submit_event("event_spend_coins", 4);
+  EXPECT_EQ(count("unlock_achievement"), 0);
+  EXPECT_EQ(count("submit_event"), 0);
+  EXPECT_FALSE(utils::fileExists(lib_gamenetworks::kLocalBuffer));
+  EXPECT_TRUE(lib_gamenetworks::local_buffer().empty());
+}
+
 TEST_F(GameServicesTest, ASilentSignInFlushesTheBufferThenFetchesTheAchievements) {
   start(play_settings());
   increment_achievement("achievement_bread_boss", 4);
