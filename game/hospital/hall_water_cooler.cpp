@@ -360,14 +360,22 @@ bool WaterCooler::insert_cup(const CupPtr& c) {
 
 // --- a cup ---------------------------------------------------------------------------------------------
 
-// Stand-in: transitions cannot move a quad's corners, so the squeeze (2 points at most) relaxes at once.
-void WaterCup::squeeze(float k, double) {
+// The two top corners of the cup's walls move inward by 2k/7 points, at once
+// or, given a time, over that time (the relax after a pull or a release).
+void WaterCup::squeeze(float k, double ms) {
   const float d = 2 * std::clamp(k, 0.f, 7.f) / 7;
-  for (const char* key : {"back", "front"})
-    if (auto q = std::dynamic_pointer_cast<pd::Quad>(items->at(key))) {
-      q->path[0].x = d;
-      q->path[3].x = -d;
+  for (const char* key : {"back", "front"}) {
+    const std::string name = std::string("squeeze_") + key;
+    cancel_transition(name);
+    auto q = std::dynamic_pointer_cast<pd::Quad>(items->at(key));
+    if (!q) continue;
+    if (ms > 0) {
+      add_transition(name, q, hall_tween(ms, {{"path.x1", d}, {"path.x4", -d}}));
+      continue;
     }
+    q->path[0].x = d;
+    q->path[3].x = -d;
+  }
 }
 
 void WaterCup::to_drag_layer() {
@@ -408,7 +416,7 @@ bool WaterCup::touch(const TouchEvent& e) {
     }
     if (in_holder) {
       if (original_y) add_transition("jump_back", self, hall_tween(150, {{"y", *original_y}}, "myOutBounceOnce"));
-      squeeze(0);
+      squeeze(0, 100);
       return;
     }
     if (c && c->insert_cup(self)) return;
@@ -420,7 +428,7 @@ bool WaterCup::touch(const TouchEvent& e) {
   if (e.phase == "began") {
     platform::input::set_focus(self, e.id);
     focus = true;
-    for (const char* t : {"jump_back", "catch_up", "squeeze"}) cancel_transition(t);
+    for (const char* t : {"jump_back", "catch_up", "squeeze_back", "squeeze_front"}) cancel_transition(t);
     if (!original_y) original_y = y;
     offset_x = x - finger.x;
     offset_y = y - finger.y;
@@ -467,7 +475,7 @@ bool WaterCup::touch(const TouchEvent& e) {
         child_cup.reset();
         to_front();
         hall_sound("watercup_pickup");
-        squeeze(0);
+        squeeze(0, 50);
         in_holder = false;
         to_drag_layer();
         // The cup catches up with the finger's sideways move over 150 ms.

@@ -204,7 +204,7 @@ void Basket::lock(bool flag) {
       (*items)["video"] = v;
       std::weak_ptr<Basket> weak = std::static_pointer_cast<Basket>(shared_from_this());
       auto tag = home_lib_interface::new_price([weak](const Json&, const NodePtr&) {
-        if (auto b = weak.lock(); b && b->enabled) b->pay_with_coins();
+        if (auto b = weak.lock()) b->pay_with_coins();
         return true;
       });
       tag->name = "basket_price";
