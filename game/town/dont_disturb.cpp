@@ -52,6 +52,7 @@ Json get_animations(int repeat) {
 }
 
 void DDHouse::play_animation(const std::optional<std::string>& name, bool loop) {
+  if (released_) return;
   std::string next;
   if (name) {
     next = *name;
@@ -123,7 +124,7 @@ void DDHouse::ring_bell() {
 
 bool DDHouse::touch(const pd::TouchEvent& e, bool bell) {
   if (!enabled) return true;
-  // A caller relies on it: the world's lock icon has a listener of its own, so a locked house passes every touch on.
+  // Kept: the world's lock icon ("button_lock") carries its own listener, so a locked house passes every touch on.
   if (locked) return false;
   if (e.phase != "began") return true;
   const auto p = content_to_local(e.x, e.y);
@@ -210,6 +211,7 @@ void DDHouse::start(bool on) {
 }
 
 void DDHouse::on_destroy() {
+  released_ = true;
   start(false);
   idle_timer_.cancel();
   anim::transitions().cancel_tag("bell_" + name);
@@ -292,7 +294,7 @@ std::shared_ptr<DDHouse> new_dd_house(const Json& params) {
     return s ? s->touch(e, true) : false;
   });
   h->animations = get_animations(2);
-  // No `group` is read: the place record is data, and the world object inserts the house itself.
+  // Kept: `params` is a JSON place record that cannot carry a group; the world object inserts the house itself.
   if (params.contains("x") && params["x"].is_number()) h->x = params["x"].get<float>();
   if (params.contains("y") && params["y"].is_number()) h->y = params["y"].get<float>();
   h->start(true);

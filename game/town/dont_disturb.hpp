@@ -60,8 +60,9 @@ class DDHouse : public home_zorarerar::MapObject {
 
  private:
   std::uint64_t frame_listener_ = 0;
-  // Platform stand-in for the named timer `set_idle` and transition `bell`: a place is a plain node without the
-  // display object's pause (nothing pauses the places), so on_destroy cancels both itself.
+  bool released_ = false;  // on_destroy has let the figure go
+  // The named timer `set_idle` and transition `bell` (tag "bell_" + name): a place is a plain node without the
+  // display object's named timers, and nothing pauses the places, so on_destroy cancels both itself.
   platform::anim::TimerHandle idle_timer_;
   void complete();
   void event(const std::string& name);

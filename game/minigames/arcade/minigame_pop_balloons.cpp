@@ -535,8 +535,7 @@ void PopBalloons::calculate_destroy_items(const std::string& layer, float x, flo
 // left the screen first). The stopping pop ends the shake 150 ms later; so
 // does the end of the last pending pop while the shake still runs, which
 // covers a blast whose stopping item already waited for an earlier one.
-// Mended: otherwise a shake whose stopping pop was cancelled
-// would refuse taps and skip spawns for the rest of the round.
+// Mended: a shake whose stopping pop was cancelled would otherwise refuse taps and skip spawns for good.
 void PopBalloons::blast_pop_done(bool stops, bool counted) {
   if (counted) --pending_blast_pops;
   const bool all_done = pending_blast_pops <= 0 && shaking();
