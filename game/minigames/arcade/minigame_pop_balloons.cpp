@@ -214,6 +214,8 @@ void PopBalloons::new_baloon() {
   const double scale = random_int(65, 100) / 100.0;
   const float x = static_cast<float>(random_int(static_cast<int>(s.left + 50), static_cast<int>(s.right - 50)));
   const float y = static_cast<float>(random_int(static_cast<int>(s.bottom - 25), static_cast<int>(s.bottom + 75)));
+  // Kept: the content is drawn here, before the start velocity (its y before its x): the seeded e2e replays of
+  // this game rely on that order of draws.
   std::string content;
   if (random_int(1, 20) == 10) content = "star";
   else if (random_int(1, 100) < pop_balloons_levels(row).bomb_possibility) content = "bomb";
