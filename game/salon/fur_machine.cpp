@@ -62,7 +62,8 @@ void FurMachine::create_color_slider() {
     color_slider->rotation = -90;
     color_slider->x = -110;
     color_slider->y = -88;
-    color_slider->set_hue_offset(offset);
+    // Mended: a negative offset goes in as the same turn within 0..1; clamped to 0 it left the bar unturned.
+    color_slider->set_hue_offset(offset < 0 ? offset + 1 : offset);
     (*items)["color_slider"] = color_slider;
   }
   reset_slider();

@@ -53,15 +53,26 @@ Json eyelash_record(const Json& stored) {
 
 namespace {
 
-std::shared_ptr<Prop> new_eyelash_sample(int n, float x, float y, Node* group) {
-  auto s = std::make_shared<Prop>();
-  const std::string id = std::to_string(n);
+// One eyelash style on its shelf, tinted with the two eyelash colours.
+class EyelashSample : public Prop {
+ public:
+  int id = 1;
+  ObjectParams params;
+  // A missing record falls back to the stored colour.
+  void update_color(const Json& first, const Json& second) {
+    if (auto tint = item("tint")) lib_character::tint_eyelashes(*tint, first, second, 0);
+  }
+};
+
+std::shared_ptr<EyelashSample> new_eyelash_sample(const ObjectParams& p) {
+  auto s = std::make_shared<EyelashSample>();
+  s->params = p;
+  s->params.group = nullptr;
+  s->id = p.id >= 1 && p.id <= 6 ? p.id : 1;
+  const std::string id = std::to_string(s->id);
   s->name = "eyelashes_" + id;
   s->kind = "eyelash_sample";
-  s->category = "eyelashes";
-  s->item_id = n;
-  auto t = s->add_area("touch", s.get(), 0, 0, 60, 20);
-  (void)t;
+  s->add_area("touch", s.get(), 0, 0, 60, 20);
   if (auto sh = s->add_picture("shadow", "eyelashes/black/hairdresser_eyelashes" + id + ".png", 51.3f, 9, s.get()))
     sh->alpha = 0.4f;
   auto lashes = s->add_group("lashes");
@@ -71,11 +82,11 @@ std::shared_ptr<Prop> new_eyelash_sample(int n, float x, float y, Node* group) {
   s->selected_params.item_idx = "lashes";
   s->selected_params.s_scale = 0.9f;
   s->selected_params.outline = false;
-  if (auto tint = s->item("tint")) lib_character::tint_eyelashes(*tint, nullptr, nullptr, 0);
+  s->update_color(nullptr, nullptr);
   s->set_selected(false, true);
-  s->x = x;
-  s->y = y;
-  if (group) group->insert(s);
+  s->x = p.x;
+  s->y = p.y;
+  if (p.group) p.group->insert(s);
   return s;
 }
 
@@ -121,7 +132,14 @@ std::shared_ptr<MakeupTable> new_makeup_table(const ObjectParams& p) {
     shp.group = back.get();
     auto shelf = new_salon_shelf(shp);
     (*t->items)["eyebrows_shelf_" + std::to_string(k)] = shelf;
-    auto sample = new_eyelash_sample(k, sx[k - 1], sy[k - 1] - 11, lashes.get());
+    ObjectParams lp;
+    lp.id = k;
+    lp.x = sx[k - 1];
+    lp.y = sy[k - 1] - 11;
+    lp.group = lashes.get();
+    auto sample = new_eyelash_sample(lp);
+    sample->category = "eyelashes";
+    sample->item_id = k;
     const std::string key = "eyelashes_" + std::to_string(k);
     sample->idx = key;
     (*t->items)[key] = sample;
@@ -185,8 +203,7 @@ void MakeupTable::update_colors() {
   auto s2 = std::dynamic_pointer_cast<cs::ColorSlider>(item("color_slider_2"));
   const Json a = s1 && s1->data ? *s1->data : Json(), b = s2 && s2->data ? *s2->data : Json();
   for (const auto& k : item_idxs)
-    if (auto s = std::dynamic_pointer_cast<Prop>(item(k)))
-      if (auto tint = s->item("tint")) lib_character::tint_eyelashes(*tint, a, b, 0);
+    if (auto s = std::dynamic_pointer_cast<EyelashSample>(item(k))) s->update_color(a, b);
 }
 
 void MakeupTable::reset_sliders() {

@@ -315,7 +315,7 @@ std::shared_ptr<ShampooBottle> new_shampoo_bottle(ToolParams p) {
   // The bottle stands on its origin and tilts about its centre.
   g->y = -d.h / 2;
   lp::particle_params pp;
-  // platform stand-in: the particle engine draws each drop about its centre, not from its top
+  // A platform stand-in: the particle engine draws each drop about its centre, not hanging from its top.
   pp.particle_data = lp::image_data{{pic(d.drop)}, 7, 12};
   pp.particle_id = b->emitter_key();
   pp.group = g;
@@ -727,19 +727,17 @@ void Stones::bounce(const std::string& key) {
       static const std::vector<std::pair<const char*, float>> pile = {{"stone_1", 20}, {"stone_2", 40}, {"stone_3", 80}, {"flower_2", 30}};
       static const std::vector<std::pair<const char*, float>> single = {{"stone_4", 40}, {"flower_1", 20}};
       const auto& list = key == "pile" ? pile : single;
-      int left = static_cast<int>(list.size());
-      auto remaining = std::make_shared<int>(left);
       for (auto it = list.rbegin(); it != list.rend(); ++it) {
         auto piece = (*s2->items)[it->first];
         const float oy = piece->fields.value("orig_y", piece->y);
         std::weak_ptr<Node> wp = piece;
         const std::string name = std::string("jump_") + it->first;
-        s2->add_transition(name, piece, tween(200 * f, {{"y", oy - it->second * f}}, "outSine", [ws, wp, oy, f, name, remaining, key] {
+        s2->add_transition(name, piece, tween(200 * f, {{"y", oy - it->second * f}}, "outSine", [ws, wp, oy, f, name, key] {
           auto s3 = ws.lock();
           if (!s3) return;
-          s3->add_transition(name, wp.lock(), tween(500 * f, {{"y", oy}}, "outBounce", [ws, remaining, key] {
-            auto s4 = ws.lock();
-            if (s4 && --*remaining <= 0) s4->bouncing[key] = false;
+          // The first piece down frees the layer: the pieces all land together.
+          s3->add_transition(name, wp.lock(), tween(500 * f, {{"y", oy}}, "outBounce", [ws, key] {
+            if (auto s4 = ws.lock()) s4->bouncing[key] = false;
           }));
         }));
       }

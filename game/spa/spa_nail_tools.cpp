@@ -682,7 +682,7 @@ void PolishBottle::open(bool on) {
   if (auto br = brush()) br->open(on);
 }
 
-void PolishBottle::park_brush(const std::shared_ptr<PolishBrush>& br, bool at_once) {
+void PolishBottle::park(const std::shared_ptr<PolishBrush>& br, bool at_once) {
   if (!br) return;
   auto front = layer("front");
   if (at_once) {
@@ -939,7 +939,7 @@ std::shared_ptr<Stickers> new_stickers(ToolParams p) {
 
 std::shared_ptr<Sticker> Stickers::slot(const std::string& idx) const { return std::dynamic_pointer_cast<Sticker>(item(idx)); }
 
-void Stickers::park_sticker(const std::shared_ptr<Sticker>& s, std::function<void()> callback) {
+void Stickers::park(const std::shared_ptr<Sticker>& s, std::function<void()> callback) {
   if (!s) return;
   play("spa_sticker_park");
   auto front = layer("front");

@@ -199,8 +199,9 @@ class PolishBottle : public NailTool {
  public:
   std::shared_ptr<PolishBrush> brush() const;
   void open(bool on);
+  using NailTool::park;
   // Brings a released brush back in; `now` puts it in at once.
-  void park_brush(const std::shared_ptr<PolishBrush>& brush, bool now = false);
+  void park(const std::shared_ptr<PolishBrush>& brush, bool now = false);
 };
 std::shared_ptr<PolishBottle> new_nail_polish(ToolParams p);
 
@@ -229,8 +230,9 @@ std::shared_ptr<Sticker> new_sticker(ToolParams p);
 class Stickers : public NailTool {
  public:
   std::shared_ptr<Sticker> slot(const std::string& idx) const;
+  using NailTool::park;
   // Flies a sticker that was dragged out back to its slot.
-  void park_sticker(const std::shared_ptr<Sticker>& sticker, std::function<void()> callback);
+  void park(const std::shared_ptr<Sticker>& sticker, std::function<void()> callback);
   void show_sticker(bool visible, const std::string& slot, bool animate = false);
 
  private:

@@ -793,7 +793,7 @@ void NailStudio::park_tool(const ToolPtr& t) {
   const std::string& kind = t->tool_kind;
   if (kind == "nail_polish") {
     auto bottle = std::dynamic_pointer_cast<PolishBottle>(item("nail_polish_" + std::to_string(t->def_id)));
-    if (bottle) bottle->park_brush(std::static_pointer_cast<PolishBrush>(t));
+    if (bottle) bottle->park(std::static_pointer_cast<PolishBrush>(t));
     else t->set_parking(false);
     return;
   }
@@ -839,7 +839,7 @@ void NailStudio::park_tool(const ToolPtr& t) {
       return;
     }
     std::weak_ptr<Stickers> wp = pack;
-    pack->park_sticker(std::static_pointer_cast<Sticker>(t), [weak, wp, key, slot] {
+    pack->park(std::static_pointer_cast<Sticker>(t), [weak, wp, key, slot] {
       auto s = weak.lock();
       if (!s) return;
       s->destroy_item(key);

@@ -532,6 +532,25 @@ TEST_F(SalonTest, TheBandsOfTheSprayAndTheBlushBrush) {
   EXPECT_EQ(character("hair_color_id"), 5);
 }
 
+// The fur machine's colour bar is turned by the fur colour's offset, a
+// negative one as the same turn within the circle, so the bar shows the
+// colours the mist and the fur take.
+TEST_F(SalonTest, TheFurMachinesBarTurnsByTheFurColoursOffset) {
+  const struct {
+    Json fur;
+    float angle;
+  } cases[] = {{1, 334}, {5, 328}, {9, 57.6f}, {14, 162}, {7, 0}, {99, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fur.dump());
+    lib_stats::set_character_data("color", c.fur);
+    auto m = sh::new_fur_machine({});
+    ASSERT_TRUE(m && m->color_slider && m->color_slider->items->count("slider_fill"));
+    auto angle = m->color_slider->items->at("slider_fill")->get_number("effect.angle");
+    ASSERT_TRUE(angle);
+    EXPECT_NEAR(*angle, c.angle, 1e-3);
+  }
+}
+
 // Every prop that acts on the pet, fed random touch streams, ends each
 // start action it raises with exactly one end action and leaves no flag set.
 TEST_F(SalonTest, RandomTouchStreamsPairEveryStartWithOneEnd) {

@@ -241,7 +241,7 @@ TEST_F(NailToolsTest, TheBrushRisesInThreeStagesAndOneLetGoEarlyRestsClosedInIts
   EXPECT_FALSE(brush->item("cap")->isVisible);
   h->advance(300);
   EXPECT_NEAR(brush->layer("tool")->rotation, -170, 1e-3);
-  bottle->park_brush(brush, true);
+  bottle->park(brush, true);
 
   // Let go at 100 ms, still in the bottle.
   ready = false;
@@ -249,7 +249,7 @@ TEST_F(NailToolsTest, TheBrushRisesInThreeStagesAndOneLetGoEarlyRestsClosedInIts
   h->advance(80);
   brush->set_parking(true);
   brush->on_park();
-  bottle->park_brush(brush);
+  bottle->park(brush);
   h->advance(1000);
   EXPECT_FALSE(ready) << "the drag never started";
   EXPECT_EQ(brush->parent(), bottle->layer("front").get());
@@ -281,13 +281,13 @@ TEST_F(NailToolsTest, AStickerLetGoOnItsSlotIsHomeAtOnceWithItsCallback) {
   copy->y = at.y;
   copy->set_parking(true);
   bool back = false;
-  pack->park_sticker(copy, [&] { back = true; });
+  pack->park(copy, [&] { back = true; });
   EXPECT_TRUE(back) << "no frame needed";
   EXPECT_FALSE(copy->parking());
   // From further away it flies.
   back = false;
   copy->x += 50;
-  pack->park_sticker(copy, [&] { back = true; });
+  pack->park(copy, [&] { back = true; });
   EXPECT_FALSE(back);
   h->advance(400);
   EXPECT_TRUE(back);
