@@ -102,6 +102,7 @@ std::vector<std::string> print_r_lines(const Json& value, std::string_view prefi
 
 void print_r(const Json& value, std::string_view prefix, int depth_limit) {
   if (!settings::flag("debug")) return;
+  // A platform stand-in: the device log is the debug log here, whose lines open with their module tag.
   for (const auto& line : print_r_lines(value, prefix, depth_limit)) platform::log::debug("UTILS", line);
 }
 
