@@ -1,6 +1,8 @@
 // JSON table files: whole-file writes and reads through the platform's
 // folders. Every write replaces the file atomically, and a file that exists
 // but does not decode is moved aside before anything can overwrite it.
+#include <fstream>
+
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
@@ -57,6 +59,7 @@ bool saveTable(const Json& table, std::string_view name) {
 std::optional<Json> loadTable(std::string_view name, Folder folder, Shape shape) {
   if (name.empty()) return std::nullopt;
   if (folder == Folder::Documents || folder == Folder::Caches) {
+    // Mended: a file that does not decode is moved aside and reported, so the caller's next save cannot destroy it.
     auto file = platform::text::read_json_file(name, folder, shape, "UTILS", globals().now_seconds());
     if (!file.aside.empty()) unhandledErrorListener({{"errorMessage", file.message}, {"stackTrace", ""}});
     return std::move(file.value);
@@ -76,11 +79,14 @@ bool fileExists(std::string_view name, Folder folder) {
     return false;
   }
   auto attrs = fs::attributes(name, folder);
-  return attrs && !attrs->is_directory;
+  if (!attrs || attrs->is_directory) return false;
+  // True only for a file that opens for reading, as a later loadTable would need.
+  auto path = fs::path_for(name, folder);
+  return path && std::ifstream(*path, std::ios::binary).is_open();
 }
 
 void deleteTable(std::string_view name, Folder folder) {
-  // Only files: removing a folder by this name would take its whole tree.
+  // Mended: only files go; removing a folder by this name would take its whole tree.
   auto attrs = fs::attributes(name, folder);
   if (attrs && !attrs->is_directory) fs::remove(name, folder);
 }
@@ -92,7 +98,7 @@ void saveSession() {
     return;
   }
   const Json& s = globals().session;
-  // No session yet: a file holding null would replace the player's stored one.
+  // Mended: with no session yet, a file holding null would replace the player's stored one.
   if (!s.is_object()) return;
   saveTable(s, name);
 }

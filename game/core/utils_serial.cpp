@@ -59,7 +59,7 @@ void literal_into(std::string& out, const Json& t, const std::string& indent, bo
       return;
     }
     if (v.is_boolean()) out += v.get<bool>() ? "true" : "false";
-    // Whole numbers keep every digit: an id above 14 digits would come back rounded.
+    // Mended: whole numbers keep every digit; an id above 14 digits would come back rounded.
     else if (v.is_number()) out += record::to_text(v);
     else out += literal_text(v.get_ref<const std::string&>());
     out += ",";
@@ -77,8 +77,7 @@ void literal_into(std::string& out, const Json& t, const std::string& indent, bo
 
 }  // namespace
 
-// Backslash, quote and line breaks, in keys and values alike, so that any
-// text round-trips through the literal.
+// Mended: backslash and line breaks are escaped too, in keys and values alike; the quote alone wrote broken literals.
 std::string literal_text(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
@@ -103,12 +102,13 @@ std::vector<std::string> print_r_lines(const Json& value, std::string_view prefi
 
 void print_r(const Json& value, std::string_view prefix, int depth_limit) {
   if (!settings::flag("debug")) return;
+  // A platform stand-in: the device log is the debug log here, whose lines open with their module tag.
   for (const auto& line : print_r_lines(value, prefix, depth_limit)) platform::log::debug("UTILS", line);
 }
 
 std::string table_2_literal(const Json& table, std::string_view indent, bool compact) {
   if (!table.is_structured()) {
-    platform::log::debug("UTILS", "ERROR: not a table " + record::to_text(table));
+    platform::log::notice("UTILS", "ERROR: not a table " + record::to_text(table));
     return "";
   }
   std::string out;

@@ -19,11 +19,24 @@ platform::display::NodePtr g_limit_line;
 
 void dbg(const std::string& m) { display_host::debug("lib_object_position", m); }
 
+// The field only when it is there with the asked type; a network's event of another shape gives nothing.
+const nlohmann::json* field(const nlohmann::json& e, const char* key, nlohmann::json::value_t type) {
+  if (!e.is_object()) return nullptr;
+  auto it = e.find(key);
+  if (it == e.end()) return nullptr;
+  if (type == nlohmann::json::value_t::number_float ? !it->is_number() : it->type() != type) return nullptr;
+  return &*it;
+}
+
 bool on_banner(const nlohmann::json& e) {
+  using T = nlohmann::json::value_t;
   set_banner_offset(50);
-  if (e.value("action", "") == "show" && e.value("success", false) == true && e.contains("_event") &&
-      e["_event"].is_object() && e["_event"].contains("pixel_height") && e["_event"]["pixel_height"].is_number())
-    set_banner_offset(e["_event"]["pixel_height"].get<double>() * g_points_per_pixel);
+  const auto* action = field(e, "action", T::string);
+  const auto* success = field(e, "success", T::boolean);
+  const auto* network = field(e, "_event", T::object);
+  const auto* pixels = network ? field(*network, "pixel_height", T::number_float) : nullptr;
+  if (action && *action == "show" && success && success->get<bool>() && pixels)
+    set_banner_offset(pixels->get<double>() * g_points_per_pixel);
   if (display_host::debug_on()) {
     dbg("banner_drag_offset: " + display_host::num_text(g_offset));
     utils::print_r(e, "banner_event");

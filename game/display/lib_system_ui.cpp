@@ -15,6 +15,7 @@ platform::input::ListenerId g_visibility = 0, g_resume = 0;
 void dbg(const std::string& m) { display_host::debug("lib_system_ui", m); }
 
 void apply() {
+  // A platform stand-in: the desktop has no system bars to hide, so applying the immersive mode is only counted.
   if (g_active) ++g_applied;
 }
 }  // namespace

@@ -91,7 +91,6 @@ struct State {
   Phase phase = Phase::None;
   bool launched = false;
   std::vector<anim::TimerHandle> timers;
-  anim::TimerHandle resume_timer;
   std::uint64_t key_listener = 0;
   input::ListenerId system_listener = 0, ads_listener = 0;
 };
@@ -101,7 +100,9 @@ State& st() {
 }
 
 void after(double ms, std::function<void()> fn) {
-  st().timers.push_back(anim::timers().perform_with_delay(ms, [fn = std::move(fn)](anim::TimerEvent&) { fn(); }));
+  auto& timers = st().timers;
+  std::erase_if(timers, [](const anim::TimerHandle& t) { return t.is_expired(); });
+  timers.push_back(anim::timers().perform_with_delay(ms, [fn = std::move(fn)](anim::TimerEvent&) { fn(); }));
 }
 
 // A plain line of the program (no tag), printed in every build; POMSI_QUIET silences it like the log.
@@ -145,9 +146,8 @@ bool on_system(const Json& e) {
   if (type == "applicationSuspend") {
     call_scene("onApplicationEvent", "suspend");
   } else if (type == "applicationResume") {
-    State& s = st();
-    s.resume_timer.cancel();
-    s.resume_timer = anim::timers().perform_with_delay(kResumeDelayMs, [](anim::TimerEvent&) {
+    // Each resume has its own clear, 100 ms after it, whatever came between.
+    after(kResumeDelayMs, [] {
       if (globals().utils.set_updating_disabled) globals().utils.set_updating_disabled(false);
     });
     call_scene("onApplicationEvent", "resume");
@@ -519,7 +519,6 @@ void load(const Options& options) {
 void reset() {
   State& s = st();
   for (auto& t : s.timers) t.cancel();
-  s.resume_timer.cancel();
   if (s.key_listener) input::remove_key_listener(s.key_listener);
   if (s.system_listener) input::bus().remove(s.system_listener);
   if (s.ads_listener) input::bus().remove(s.ads_listener);

@@ -94,6 +94,20 @@ TEST_F(ScreenTest, BannerOffsetFollowsTheReportedHeight) {
   EXPECT_DOUBLE_EQ(lib_object_position::banner_drag_offset(), 50);
   platform::input::bus().dispatch("banner_event", {{"action", "show"}, {"success", true}});
   EXPECT_DOUBLE_EQ(lib_object_position::banner_drag_offset(), 50) << "no size reported";
+
+  // Events of another shape than a network's usual one hold no usable size:
+  // the offset stays at 50 and nothing is reported as an error.
+  platform::log::clear();
+  using Json = nlohmann::json;
+  for (const Json& e : {Json{{"action", "show"}, {"success", "true"}, {"_event", {{"pixel_height", 131}}}},
+                        Json{{"action", 1}, {"success", true}, {"_event", {{"pixel_height", 131}}}},
+                        Json{{"action", "show"}, {"success", true}, {"_event", "pixel_height=131"}},
+                        Json{{"action", "show"}, {"success", true}, {"_event", {{"pixel_height", "131"}}}}}) {
+    platform::input::bus().dispatch("banner_event", e);
+    EXPECT_DOUBLE_EQ(lib_object_position::banner_drag_offset(), 50) << e.dump();
+  }
+  EXPECT_FALSE(platform::log::contains("unhandled error"));
+  EXPECT_TRUE(platform::log::contains("banner_drag_offset: 50"));
 }
 
 TEST_F(ScreenTest, DraggedNodesMoveDownOutOfTheBanner) {
