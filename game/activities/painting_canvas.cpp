@@ -429,6 +429,7 @@ std::optional<int> PaintingCanvas::save() {
   });
   gallery = read_gallery_list();
   update_snapshot(0);
+  // Mended: a painting that could not be written is not reported as painted.
   if (!n) return std::nullopt;
   platform::input::bus().dispatch("daily_challenge", {{"task", "picture_painted"}});
   return n;

@@ -9,6 +9,7 @@
 // tray, either may be missing while the scene is built or torn down. A scene
 // removes itself after it hides, so every visit starts afresh.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -139,6 +140,8 @@ class TreatmentScene : public platform::scene::Scene {
   void destroy() override;
   void back_key();
   void debug(const std::string& message) const;
+  // The stomach's printer: any number of parts, each written after a tab.
+  void debug(std::initializer_list<std::string> parts) const;
   void build_scene_objects();
   void destroy_scene_objects();
 

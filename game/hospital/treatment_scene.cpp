@@ -10,7 +10,6 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/effects/lib_particles.hpp"
 #include "game/hospital/hospital_music.hpp"
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -123,8 +122,13 @@ TreatmentScene::TreatmentScene(SceneDef d) : def(std::move(d)) {
 
 void TreatmentScene::debug(const std::string& message) const {
   // The log puts the prefix and the seconds before the message itself.
-  // Caller relies on it: every treatment, the stomach too, passes one message, so no printer joins many by tabs.
   if (settings::flag("debug")) platform::log::debug(def.prefix, message);
+}
+
+void TreatmentScene::debug(std::initializer_list<std::string> parts) const {
+  std::string line;
+  for (const auto& p : parts) line += "\t" + p;
+  debug(line);
 }
 
 void TreatmentScene::destroy_scene_objects() {
@@ -159,12 +163,12 @@ void TreatmentScene::build_scene_objects() {
 
 void TreatmentScene::create(const Json&) {
   g_current = this;
-  // A seeded run draws the same symptoms, layouts and mazes whatever came before.
+  // Kept: the e2e harness's --seed runs rely on it; a seeded run draws the same symptoms, layouts and mazes whatever came before.
   minigame_lib_ui::start_round(name);
   // A game left before may have frozen the particles; the treatment's sparkles and creams move.
   platform::particles::wake();
   if (auto& hud = home_lib_interface::module().main_interface) {
-    // A door paid through a HUD dialog leaves the HUD locked for the change of scene.
+    // Mended: a door paid through a HUD dialog leaves the HUD locked for the change of scene, and nothing else unlocks it.
     hud->enable(true);
     hud->isVisible = false;
     if (def.hospital_menu) hud->set_menu("hospital_minigame");
@@ -185,15 +189,8 @@ void TreatmentScene::show(const std::string& phase, const Json&) {
 
 void TreatmentScene::hide(const std::string& phase) {
   if (phase == "will") {
-    // The treatment's own particles go; the HUD's stay with the HUD.
-    for (const char* e : {"SparkleEmmiter", "CreamEmitter", "CreamEmitter_2", "FeverCreamEmitter", "LaserSparks",
-                          "GermLegs"})
-      platform::particles::delete_emitter(e);
-    for (const char* t : {"ShineEnd", "CreamParticles", "CreamParticles_2", "FeverCream", "LaserSpark", "GermLeg"})
-      platform::particles::delete_type(t);
-    lib_particles::particle_params gone;
-    gone.destroy = true;
-    lib_particles::area_sparkle_particles(gone);
+    // Every particle type and emitter goes; the HUD finds its sparkles by name and makes them anew.
+    platform::particles::cleanup();
     destroy_scene_objects();
     is_loaded = false;
   } else if (phase == "did") {

@@ -63,7 +63,7 @@ std::optional<int> save_gallery_painting(int id, const std::function<bool(const 
   namespace fs = platform::fs;
   Json table = read_gallery_table();
   if (!table.is_object() && !table.is_array()) table = Json::object();
-  // Mended: a stored counter that is no number counts as none, so no painting is deleted for it.
+  // Made safe: a stored counter that is no number counts as none; no file it names is deleted.
   const int previous = gallery_counter(table, id);
   // One past the last save, round to 1 after the last counter.
   auto after = [](int n) { return n % kGalleryCounterMax + 1; };

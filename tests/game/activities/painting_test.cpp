@@ -184,6 +184,7 @@ TEST_F(PaintingTest, EraserUndoWorksUntilAPlainTemporaryImageIsWritten) {
 }
 
 TEST_F(PaintingTest, SaveWritesTheNewFileFirstAndNothingWhenNothingChanged) {
+  h->record("daily_challenge");
   EXPECT_FALSE(canvas->save()) << "nothing painted";
   EXPECT_EQ(writes, 0);
   EXPECT_EQ(table(), json::array({0})) << "the list as the easel opened it";
@@ -191,12 +192,15 @@ TEST_F(PaintingTest, SaveWritesTheNewFileFirstAndNothingWhenNothingChanged) {
   ASSERT_EQ(canvas->save(), 1);
   EXPECT_TRUE(fs::exists("gallery_snapshot_1_1.png", fs::Folder::Documents));
   EXPECT_EQ(table()[0], 1);
-  // A failed write keeps the last painting and its counter.
+  ASSERT_EQ(h->events("daily_challenge").size(), 1u);
+  EXPECT_EQ(h->events("daily_challenge")[0].value("task", ""), "picture_painted");
+  // A failed write keeps the last painting and its counter, and paints nothing for the challenge.
   stroke(200, 150);
   fail_writes = true;
   EXPECT_FALSE(canvas->save());
   EXPECT_TRUE(fs::exists("gallery_snapshot_1_1.png", fs::Folder::Documents));
   EXPECT_EQ(table()[0], 1);
+  EXPECT_EQ(h->events("daily_challenge").size(), 1u);
   fail_writes = false;
   // After 1000 comes 1, and the old painting goes once the new one is there.
   utils::saveTable(json::array({1000}), "gallery_snapshots");

@@ -6,11 +6,13 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/display/host.hpp"
+#include "game/effects/lib_particles.hpp"
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/ui/dialog_frame.hpp"
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
 namespace {
@@ -193,6 +195,26 @@ TEST_F(HospitalTest, EveryVisitBuildsAFreshTreatment) {
   ASSERT_TRUE(again && again->patient);
   EXPECT_FALSE(again->is_cured);
   EXPECT_GE(again->patient->targets["germs"].size(), 3u);
+}
+
+// Leaving a treatment takes every particle type and emitter with it, those
+// its tools made along the way too; the HUD's sparkles come back by name.
+TEST_F(HospitalTest, LeavingATreatmentLeavesNoParticleEmitterBehind) {
+  const std::pair<const char*, const char*> visits[] = {{"hospital_eye", "eye"},   {"hospital_fever", "fever"},
+                                                        {"hospital_head", "head"}, {"hospital_stomach", "stomach"},
+                                                        {"hospital_tail", "tail"}};
+  for (const auto& [scene_name, disease] : visits) {
+    auto* sc = visit(scene_name, disease);
+    ASSERT_TRUE(sc && sc->menu) << scene_name;
+    lib_particles::particle_params spray;
+    spray.group = sc->menu;
+    spray.play = true;
+    lib_particles::tail_spray_particles(spray);
+    ASSERT_TRUE(platform::particles::find_emitter("E_TAIL_SPRAY")) << scene_name;
+    scene::goto_scene("hospital_reception");
+    h->advance(400);
+    EXPECT_EQ(platform::particles::emitter_count(), 0u) << scene_name;
+  }
 }
 
 // With the debug setting on, the HUD's debug panels go into the shown
