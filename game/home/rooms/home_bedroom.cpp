@@ -534,9 +534,11 @@ struct Bedroom : RoomState {
       }, false);
       return;
     }
-    // Home is on the lamp drawer, in the room's middle layer.
-    toy_home(toy);
-    toy->park([] {
+    // Home is on the lamp drawer: the toy flies there in front of the room and
+    // goes back into the middle layer once it stands there.
+    std::weak_ptr<inv::BedroomToy> wt = toy;
+    toy->park([this, wt] {
+      if (auto t = wt.lock()) toy_home(t);
       lib_stats::set_game_data("bedroom_toy_in_bed", 0);
       if (auto* m = sounds::manager()) m->play_sound("toy_drop_table");
     }, false);
@@ -768,7 +770,9 @@ void place_pet(RoomScene& s) {
   }
   if (in_bed) b.put_cat_in_bed(true, std::nullopt);
   else raise("idle", {{"to_setup", true}, {"speak", false}});
-  const int dir = home_lib_interface::flags().scene_direction >= 0 ? 1 : -1;
+  // The frame's facing: the way the player moved, turned round in a friend's home.
+  int dir = home_lib_interface::flags().scene_direction >= 0 ? 1 : -1;
+  if (s.room->friend_mode) dir = -dir;
   p->set_char_flip(true, static_cast<float>(dir) * (in_bed ? 0.8f : 1.0f));
 }
 

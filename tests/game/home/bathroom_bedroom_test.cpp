@@ -799,8 +799,18 @@ TEST_F(BedroomTest, AToyLetGoAboveTheBedLiesInItElseItGoesHome) {
     toy->x = at.x;
     toy->y = at.y;
     toy->options.ended_callback(toy);
-    h->advance(400);
+    h->advance(100);
+    // On its way home the toy passes in front of the room; standing there it is back in the middle.
+    if (!c.in_bed) {
+      EXPECT_EQ(toy->parent(), front.get()) << c.dx << " " << c.above;
+    }
+    h->advance(300);
     EXPECT_EQ(game("bedroom_toy_in_bed"), c.in_bed ? 1 : 0) << c.dx << " " << c.above;
+    if (!c.in_bed) {
+      EXPECT_EQ(toy->parent(), sc->room->layer("middle").get());
+      EXPECT_FLOAT_EQ(toy->x, toy->options.x);
+      EXPECT_FLOAT_EQ(toy->y, toy->options.y);
+    }
     platform::scene::reset(true);
   }
 }

@@ -194,25 +194,30 @@ TEST_F(RoomFrameTest, ACarriedPetCrossingTheSofasWindowRaisesOneStartAndOneEndAn
 }
 
 TEST_F(RoomFrameTest, InAFriendsHomeThePetFacesAgainstTheMoveAndFloorTapsDoNotWalkIt) {
+  // The bedroom places its pet itself (in or out of the bed) and must keep the frame's facing.
   record("analytics_event");
-  lib_stats::store().friend_mode = true;
-  home_lib_interface::flags().scene_direction = 1;
-  auto* sc = go("home_livingroom");
-  ASSERT_TRUE(sc && sc->room && sc->room->friend_mode);
-  auto pet = sc->room->pet();
-  ASSERT_TRUE(pet);
-  EXPECT_LT(pet->xScale, 0) << "the player moved right: the pet faces left";
-  bool named = false;
-  for (auto& e : heard["analytics_event"])
-    named = named || e.value("log_params", Json::object()).value("screen_name", "") == "friend_home_livingroom";
-  EXPECT_TRUE(named);
-  for (int i = 0; i < 100 && pet->walking(); ++i) h->advance(100);  // walked in from the side
-  ASSERT_FALSE(pet->walking());
-  const float x = pet->x;
-  h->tap_at(100, 300);
-  h->advance(1000);
-  EXPECT_FLOAT_EQ(pet->x, x);
-  lib_stats::store().friend_mode = false;
+  for (const char* scene : {"home_livingroom", "home_bedroom"}) {
+    SCOPED_TRACE(scene);
+    heard.clear();
+    lib_stats::store().friend_mode = true;
+    home_lib_interface::flags().scene_direction = 1;
+    auto* sc = enter(scene);
+    ASSERT_TRUE(sc && sc->room && sc->room->friend_mode);
+    auto pet = sc->room->pet();
+    ASSERT_TRUE(pet);
+    EXPECT_LT(pet->xScale, 0) << "the player moved right: the pet faces left";
+    bool named = false;
+    for (auto& e : heard["analytics_event"])
+      named = named || e.value("log_params", Json::object()).value("screen_name", "") == std::string("friend_") + scene;
+    EXPECT_TRUE(named);
+    for (int i = 0; i < 100 && pet->walking(); ++i) h->advance(100);  // walked in from the side
+    ASSERT_FALSE(pet->walking());
+    const float x = pet->x;
+    h->tap_at(100, 300);
+    h->advance(1000);
+    EXPECT_FLOAT_EQ(pet->x, x);
+    lib_stats::store().friend_mode = false;
+  }
 }
 
 TEST_F(RoomFrameTest, EditModeClosesWhatIsOpenAndStillsTheSwitchUntilItEnds) {
