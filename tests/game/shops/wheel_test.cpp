@@ -321,6 +321,8 @@ TEST_F(Wof, ABoughtSpinIsKeptAcrossReopeningAndTooFewDiamondsAskForMore) {
 TEST_F(Wof, AWatchedVideoArmsTheVideoButtonAndOneEndingAfterTheWheelClosedGivesNothing) {
   settings::set("showAds", true);
   lib_stats::set_stats_data("level", 20, true);
+  frame_step(800);  // the level bar runs to full before the level's reward opens
+  hli::module().main_interface->destroy_popup();
   lib_ads::test_switch::ready_video(true);
   open_wheel(false);
   ASSERT_TRUE(wof()->video_button->isVisible);

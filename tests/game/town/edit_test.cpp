@@ -54,7 +54,7 @@ class TownEditMode : public Hud {
     Hud::SetUp();
     open("home_kitchen");
     lib_stats::set_stats_data("level", 2);
-    frame_step(500);
+    frame_step(800);  // the level bar runs to full before the level's reward opens
     hli::module().main_interface->destroy_popup();  // the level's reward
     lib_stats::set_stats_data("coins", 1000);
     world = hz::World::create();
