@@ -26,8 +26,7 @@ struct Params {
   bool fixed = false;
   std::string font;  // the system's bold font when empty
   std::vector<float> color = {1, 1, 1};  // r, g, b and an optional alpha
-  // Kept beyond the plain popup: the games' score, coin and time texts rely on
-  // it, so that their outline rises and fades with the text as one popup.
+  // Kept: the minigames' score, coin and time popups rely on it, so their outline rises and fades with the text.
   std::vector<float> outline;            // a text's outline colour (r, g, b); none when empty
   bool disable_bitmap = false;
   std::string image;

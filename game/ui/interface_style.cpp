@@ -274,7 +274,7 @@ std::string as_text(const Json& v) { return record::to_text(v); }
 }  // namespace
 
 void debug(const std::string& message) {
-  // Read at each line, not once: the debug menu switches `debug` at run time and expects the lines at once.
+  // Kept: the debug menu's "debug_mode" button switches `debug` at run time and expects these lines at once.
   if (settings::flag("debug")) platform::log::debug("HOME_LIB_INTERFACE", message);
 }
 
@@ -363,8 +363,7 @@ int diamond_price(double coins) {
 
 std::string group_thousands(const std::string& text) {
   static const std::regex head(R"(^(-?\d+)(\d{3}))");
-  // A language may write a four-digit number whole ("1000") and group only
-  // longer ones ("10 000"), as Spanish does.
+  // Kept: the Spanish language table sets `group_four_digits` false, writing "1000" whole and "10 000" grouped.
   static const std::regex four(R"(^-?\d{4}(\D|$))");
   const Json& lang = globals().curr_lang;
   if (lang.is_object() && lang.contains("group_four_digits") && lang["group_four_digits"] == false &&
