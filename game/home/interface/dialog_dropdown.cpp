@@ -93,9 +93,9 @@ FrameDialogPtr new_settings_dropdown_menu(MainInterface* hud, const std::string&
   so.height = kViewH;
   so.x = -kViewW / 2;
   so.y = -kViewH / 2;
-  // A platform stand-in: this scroll view takes no insets and does not grow its
-  // scroll height to its rows, so the height and the far end are computed from
-  // the rows; the last rows stand flush with the view's end.
+  // A platform stand-in: the engine's scroll widget sized its scroll to its rows
+  // and took its insets against that; this view is given the rows' height and a
+  // far end that leaves the last row flush with the view's end.
   so.scroll_height = count * kRowStep;
   so.bottom_padding = std::min(0.f, kViewH - so.scroll_height - dropdown_start_offset(count, count));
   auto view = scroll_view::new_scroll_view(faded.get(), so);
