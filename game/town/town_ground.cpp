@@ -153,7 +153,7 @@ bool World::can_plant() const {
   const auto at = p->parent() ? p->parent()->local_to_content(p->x, p->y) : pd::Vec2{p->x, p->y};
   for (const auto& n : flowers) {
     auto it = items.find(n);
-    // A flower out of view has no screen x to compare, so it does not crowd the pet.
+    // Mended: a flower carried out of view keeps the place it was last drawn at, so only flowers in view crowd the pet.
     if (it == items.end() || !it->second || !it->second->isVisible) continue;
     const auto f = it->second->parent() ? it->second->parent()->local_to_content(it->second->x, it->second->y)
                                         : pd::Vec2{it->second->x, it->second->y};

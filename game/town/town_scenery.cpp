@@ -156,9 +156,12 @@ void install_daylight_look(const MapObjectPtr& o, bool at_night) {
   if (!o || o->on_change_daylight) return;
   const bool lamp = o->id == "street_light";
   const std::string layer = lamp ? "lamp_on" : "night";
-  auto it = o->items.find(layer);
-  if (it == o->items.end() || !it->second) return;
-  std::weak_ptr<pd::Node> weak = it->second;
+  // The object layer of that name, else a named group of a layer.
+  NodePtr shade;
+  for (const auto* m : {&o->layers, &o->groups, &o->items})
+    if (auto it = m->find(layer); !shade && it != m->end()) shade = it->second;
+  if (!shade) return;
+  std::weak_ptr<pd::Node> weak = shade;
   std::weak_ptr<MapObject> wo = o;
   o->on_change_daylight = [weak, wo, lamp](bool dark, bool instant) {
     auto l = weak.lock();

@@ -11,6 +11,9 @@
 #include "game/kit/kit.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/display/scroll_view.hpp"
+#include "game/display/utils_screen.hpp"
+#include "game/ui/interface_style.hpp"
+#include "platform/display/texture.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/ui/toggle_button.hpp"
@@ -55,7 +58,7 @@ float dropdown_start_offset(int position, int count) {
   return 88 - row_y(position);
 }
 
-FrameDialogPtr new_dropdown_dialog(MainInterface* hud, const std::string& kind, const Json& value) {
+FrameDialogPtr new_settings_dropdown_menu(MainInterface* hud, const std::string& kind, const Json& value) {
   if (kind != "language") debug("dropdown list of kind \"" + kind + "\": only languages are listed");
   FrameOptions o;
   o.width = 235;
@@ -74,17 +77,28 @@ FrameDialogPtr new_dropdown_dialog(MainInterface* hud, const std::string& kind, 
 
   const Json& list = languages::list();
   const int count = list.is_array() ? static_cast<int>(list.size()) : 0;
+  // The rows fade out at the list's two ends through the level list's mask,
+  // centred on the view and squeezed to its height.
+  auto faded = pd::new_group(d->front().get());
+  faded->name = "dropdown_mask";
+  faded->y = top + 52 + kViewH / 2;
+  const std::string mask = std::string(kNextLevelFolder) + "ui_levels_list_mask";
+  if (pd::texture_file_exists(mask + ".png")) {
+    utils::ThumbMaskOptions mo;
+    mo.scale_y = 192.0 / 212;
+    utils::set_thumb_mask(faded, mask, mo);
+  }
   scroll_view::Options so;
   so.width = kViewW;
   so.height = kViewH;
   so.x = -kViewW / 2;
-  so.y = top + 52;
-  // Kept: this scroll view clips its rows itself (no level-list mask) and
-  // does not grow its scroll height to them, so the height and the far end
-  // are computed from the rows; the last rows stand flush with the view's end.
+  so.y = -kViewH / 2;
+  // A platform stand-in: the engine's scroll widget sized its scroll to its rows
+  // and took its insets against that; this view is given the rows' height and a
+  // far end that leaves the last row flush with the view's end.
   so.scroll_height = count * kRowStep;
   so.bottom_padding = std::min(0.f, kViewH - so.scroll_height - dropdown_start_offset(count, count));
-  auto view = scroll_view::new_scroll_view(d->front().get(), so);
+  auto view = scroll_view::new_scroll_view(faded.get(), so);
   view->name = "dropdown_list";
   (*d->items)["scroll_view"] = view;
 
@@ -139,10 +153,10 @@ FrameDialogPtr new_dropdown_dialog(MainInterface* hud, const std::string& kind, 
 }
 
 void register_dropdown_dialog() {
-  register_dialog("new_dropdown_dialog", [](const DialogArgs& a) -> HudDialogPtr {
+  register_dialog("new_settings_dropdown_menu", [](const DialogArgs& a) -> HudDialogPtr {
     const std::string kind = a.args.is_array() && !a.args.empty() && a.args[0].is_string() ? a.args[0].get<std::string>() : "";
     const Json value = a.args.is_array() && a.args.size() > 1 ? a.args[1] : Json();
-    return new_dropdown_dialog(a.hud, kind, value);
+    return new_settings_dropdown_menu(a.hud, kind, value);
   });
 }
 

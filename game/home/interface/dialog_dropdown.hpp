@@ -8,7 +8,7 @@
 
 namespace home_lib_interface {
 
-FrameDialogPtr new_dropdown_dialog(MainInterface* hud, const std::string& kind, const nlohmann::json& value);
+FrameDialogPtr new_settings_dropdown_menu(MainInterface* hud, const std::string& kind, const nlohmann::json& value);
 
 // The content offset the list opens at for the marked row's position (from
 // 1) among `count` rows: 0 for the first four, the marked row 88 points down,

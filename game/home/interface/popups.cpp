@@ -494,9 +494,9 @@ void MainInterface::show_dropdown_menu(bool show, const std::string& name, const
   a.hud = this;
   a.args = Json::array({name, value});
   std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
-  HudDialogPtr d = has_dialog("new_dropdown_dialog") ? make_dialog("new_dropdown_dialog", a) : nullptr;
+  HudDialogPtr d = has_dialog("new_settings_dropdown_menu") ? make_dialog("new_settings_dropdown_menu", a) : nullptr;
   if (!d)
-    d = new_stand_in_dialog("new_dropdown_dialog", [weak] {
+    d = new_stand_in_dialog("new_settings_dropdown_menu", [weak] {
       if (auto s = weak.lock()) s->destroy_dropdown();
     });
   d->fields["return_dialog"] = return_dialog;
