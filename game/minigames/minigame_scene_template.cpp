@@ -151,6 +151,7 @@ std::vector<Row> build_rows() {
     Row r = base("minigame_nightmare");
     r.music = "run_bg";
     r.music_only_when_on = true;
+    r.no_continue = true;
     r.hide_main_interface = true;
     r.return_scene_from_params = true;
     r.restart_unless_bedroom = true;
@@ -216,6 +217,7 @@ std::vector<Row> build_rows() {
   {
     Row r = base("minigame_sweet_dreams");
     r.music_only_when_on = true;
+    r.no_continue = true;
     r.hide_main_interface = true;
     r.return_scene_from_params = true;
     r.restart_unless_bedroom = true;

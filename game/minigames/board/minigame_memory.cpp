@@ -476,6 +476,7 @@ void Memory::run_action(const versus::Press& press) {
   } else if (press.name == "button_restart") {
     platform::input::set_focus(nullptr, -1);
     std::weak_ptr<Memory> w = std::static_pointer_cast<Memory>(shared_from_this());
+    // Mended: without the main interface there is no potion gate to pass, so the restart goes at once rather than leave a dead button.
     minigame_parts::restart_through_gate(
         [w] {
           auto g = w.lock();

@@ -396,10 +396,7 @@ void register_scene() {
         game.pause_callback = [w] {
           if (auto r = w.lock()) r->pause_callback();
         };
-        // A round that runs out of time has outlasted the night: the runner's win stands as its death function.
-        game.death_callback = [w](const Json&) {
-          if (auto r = w.lock()) r->game_won();
-        };
+        // The runner never starts the interface's countdown: the interface gets its pause alone.
         game.is_paused = [w] {
           auto r = w.lock();
           return r && r->is_paused;
