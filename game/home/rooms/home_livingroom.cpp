@@ -353,7 +353,7 @@ void build_livingroom(RoomScene& s) {
 
   inv::FishParams fp;
   fp.id = room.slot_id("fish");
-  // Platform stand-in: this build's fish picture has its body 9 points above its origin, so 4, -33 (not 8, -43)
+  // A platform stand-in: this build's fish picture has its body 9 points above its origin, so 4, -33 (not 8, -43)
   // puts it in the middle of the bowl's water.
   fp.x = 4;
   fp.y = -33;
