@@ -40,7 +40,9 @@ void PerformanceOutput::frame(double now_ms) {
   g_last_ms = now_ms;
   ring_[pos_] = r;
   pos_ = (pos_ + 1) % ring_.size();
-  const int low = *std::min_element(ring_.begin(), ring_.end());
+  filled_ = std::min(filled_ + 1, ring_.size());
+  // The lowest of the frames seen: a young counter shows no rate it never measured.
+  const int low = *std::min_element(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(filled_));
   framerate->set_text("FPS: " + std::to_string(r) + " (min: " + std::to_string(low) + ")");
 }
 

@@ -21,14 +21,15 @@ class PerformanceOutput {
   // One frame at `now_ms` of the running time: the rate since the last frame
   // (rounded down) into the ring, the text from it.
   void frame(double now_ms);
-  // Stops the counter and takes it off the screen: the menu's second "FPS"
-  // press uses it, so the counter need not stay for the rest of the run.
+  // Stops the counter and takes it off the screen.
+  // Kept: the debug menu's second "FPS" press takes the counter away through this.
   void destroy();
   ~PerformanceOutput();
 
  private:
+  // The rates of the last 30 frames; only the `filled_` written so far count.
   std::array<int, 30> ring_{};
-  std::size_t pos_ = 0;
+  std::size_t pos_ = 0, filled_ = 0;
   std::uint64_t listener_ = 0;
 };
 

@@ -98,9 +98,18 @@ Mintegral::Mintegral()
     status("banner_load");
     call("load_banner", banner_args(hook));
   };
-  show_banner = [this](const Json&) { call("show_banner"); };
-  hide_banner = [this](const Json&) { call("hide_banner"); };
-  destroy_banner = [this](const Json&) { call("destroy_banner"); };
+  show_banner = [this](const Json&) {
+    debug("show_banner");
+    call("show_banner");
+  };
+  hide_banner = [this](const Json&) {
+    debug("hide_banner");
+    call("hide_banner");
+  };
+  destroy_banner = [this](const Json&) {
+    debug("destroy_banner");
+    call("destroy_banner");
+  };
   print_system_events();
 
   test = [this](float x, float y) {

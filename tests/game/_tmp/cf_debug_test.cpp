@@ -427,6 +427,21 @@ TEST_F(DebugMenu, FpsCounterComesAndGoes) {
   EXPECT_EQ(h->find("fps"), nullptr);
 }
 
+// The lowest rate is of the frames measured: a new counter shows no rate it
+// never measured, and a slow frame leaves the window after 30 more.
+TEST_F(DebugMenu, TheFpsLowestIsOfTheLast30FramesMeasured) {
+  fps::reset();
+  auto c = fps::PerformanceOutput::new_();
+  EXPECT_EQ(c->framerate->text(), "0");
+  c->frame(100);  // measured from running time 0
+  EXPECT_EQ(c->framerate->text(), "FPS: 10 (min: 10)");
+  double t = 100;
+  for (int i = 0; i < 29; ++i) c->frame(t += 20);
+  EXPECT_EQ(c->framerate->text(), "FPS: 50 (min: 10)");
+  c->frame(t += 20);
+  EXPECT_EQ(c->framerate->text(), "FPS: 50 (min: 50)");
+}
+
 // Scripted touches in a developer run: the panel opened and scrolled to the
 // cheats, "Level up" and "Give money" pressed as a developer presses them.
 TEST_F(DebugMenu, ThePanelOpenedAndScrolledPressesTheCheats) {
