@@ -38,7 +38,7 @@ class AdPanel : public AdsCase {
   }
 };
 
-TEST_F(AdPanel, NineteenButtonsInSevenGroups) {
+TEST_F(AdPanel, NineteenButtonsInEightGroups) {
   auto& lib = lib_ads_v2::load();
   build(lib);
   const std::vector<std::pair<std::string, float>> column = {
