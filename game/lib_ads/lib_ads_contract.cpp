@@ -138,6 +138,7 @@ void Network::status(const std::string& action) const { lib_ads_utils::log({{"ca
 void Network::print_r(const Json& value, const std::string& caption) const {
   if (!debug_on()) return;
   debug(caption);
+  // Made safe: app keys, device ids and the network's own secret fields print masked, never in the clear.
   utils::print_r(masked(value, secret_fields), "LIB_ADS_" + upper(provider) + " ");
 }
 

@@ -4,8 +4,8 @@
 #include "game/core/settings.hpp"
 #include "game/lib_ads/lib_ads_contract.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
-#include "platform/log/log.hpp"
 #include "platform/native/native.hpp"
+#include "platform/plugins/ad_plugins.hpp"
 #include "platform/widget/push_button.hpp"
 
 namespace lib_ads_v2 {
@@ -30,7 +30,12 @@ void label_video_button(const std::weak_ptr<pw::PushButton>& weak, bool ready) {
 Json road_map_json(const Layer& l) {
   Json out = Json::object();
   for (const auto& [unit, entry] : l.road_map) {
-    Json e = {{"counter", entry.counter}, {"hooks", entry.hooks}};
+    // Made safe: a hook's ids may be an account's keys, so only their last characters are printed.
+    Json hooks = entry.hooks;
+    for (Json& h : hooks)
+      for (const char* id : {"pid", "sid", "tid"})
+        if (h.is_object() && h.contains(id) && !h[id].is_null()) h[id] = platform::plugins::mask_secret(h[id]);
+    Json e = {{"counter", entry.counter}, {"hooks", hooks}};
     if (entry.starting_id) e["starting_id"] = *entry.starting_id;
     if (entry.listen_to) e["listen_to"] = *entry.listen_to;
     if (entry.mode) e["mode"] = *entry.mode;
@@ -88,7 +93,7 @@ platform::display::NodePtr Layer::test(float x, float y) {
   video->name = "lib_ads_test_video";
   add("Is video ready", [] {
     with_layer([](Layer& l) {
-      platform::log::debug("lib_ads_v2", std::string("VIDEO READY: ") + (l.is_video_ready(kReadyHook, true).ok ? "true" : "false"));
+      debug(std::string("VIDEO READY: ") + (l.is_video_ready(kReadyHook, true).ok ? "true" : "false"));
     });
   });
   gap();
@@ -105,7 +110,7 @@ platform::display::NodePtr Layer::test(float x, float y) {
   });
   add("Remove ads", [] { with_layer([](Layer& l) { l.remove_ads(); }); });
   add("Print roadmap", [] {
-    with_layer([](Layer& l) { platform::log::debug("lib_ads_v2", "ROAD MAP: " + road_map_json(l).dump(1)); });
+    with_layer([](Layer& l) { debug("ROAD MAP: " + road_map_json(l).dump(1)); });
   });
   gap();
   add("Download settings", [] { with_layer([](Layer& l) { l.get_remote_settings(); }); });

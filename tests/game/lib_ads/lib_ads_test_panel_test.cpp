@@ -38,7 +38,7 @@ class AdPanel : public AdsCase {
   }
 };
 
-TEST_F(AdPanel, NineteenButtonsInSevenGroups) {
+TEST_F(AdPanel, NineteenButtonsInEightGroups) {
   auto& lib = lib_ads_v2::load();
   build(lib);
   const std::vector<std::pair<std::string, float>> column = {
@@ -153,6 +153,18 @@ TEST_F(AdPanel, ThePanelStopsListeningWhenItGoes) {
   panel.reset();
   platform::input::bus().dispatch("rewarded_video_event", Json{{"action", "playback_ended"}, {"success", true}});
   EXPECT_TRUE(platform::native::pending_alerts().empty());
+}
+
+// The printed road map names every hook's ids by their last characters only,
+// as the road map's own debug lines do.
+TEST_F(AdPanel, PrintRoadmapShowsOnlyTheLastCharactersOfEveryId) {
+  auto& lib = running(document({hook("admob", "rewarded_video", 1, {{"pid", "ca-app-pub-1111/2222"}, {"sid", "app-0123456789"}})}));
+  build(lib);
+  platform::log::clear();
+  press("lib_ads_test_print_roadmap");
+  EXPECT_TRUE(platform::log::contains("ROAD MAP"));
+  EXPECT_TRUE(platform::log::contains("****6789"));
+  for (const char* id : {"ca-app-pub-1111/2222", "app-0123456789"}) EXPECT_FALSE(platform::log::contains(id)) << id;
 }
 
 }  // namespace
