@@ -163,15 +163,12 @@ void hint(const Params& params) {
   auto* sc = scene::current();
   GameHandle* game = game_handle();
   const std::string* name = find(params, "item");
-  if (!sc || !game) {
-    debug("ERROR: hint_item not found: " + (name ? *name : std::string()) + " (" + (ui ? "ui" : "scene") + ")");
-    return;
-  }
+  if (!sc) return;
   if (const std::string* zoom = find(params, "zoom_item")) {
-    NodePtr item = game->item(*zoom);
+    NodePtr item = game ? game->item(*zoom) : nullptr;
     if (item && game->can_position_camera()) {
       zoom_camera(*game, item, zoom_x);
-    } else if (game->has_world() && game->get_map_position(*zoom) && sc->has_function("on_bbl_speech")) {
+    } else if (game && game->has_world() && game->get_map_position(*zoom) && sc->has_function("on_bbl_speech")) {
       sc->call("on_bbl_speech", {{"pos", {{"object", untrusted_texts({{"v", *zoom}})["v"]}, {"offset", zoom_x}}}});
     } else {
       debug("ERROR: zoom_item not found: " + *zoom);
@@ -181,7 +178,7 @@ void hint(const Params& params) {
   NodePtr target;
   if (ui) {
     if (g_hooks.main_interface_item) target = g_hooks.main_interface_item(*name);
-  } else {
+  } else if (game) {
     target = game->item(*name);
     if (!target && game->has_world()) target = game->world_item(*name);
   }

@@ -271,12 +271,16 @@ TEST_F(LaunchLinksTest, HiddenOrMissingHintItemsShowNoHand) {
   ASSERT_EQ(hands.size(), 1u);
   EXPECT_EQ(hands[0]->parent(), hud.get());
   EXPECT_FLOAT_EQ(hands[0]->x, 45);
-  // ...and in a scene without one nothing can be found, of the scene or of the interface.
+  // ...and also in a scene without one, where only the interface can be searched.
   scene::register_scene("minigame_choose_menu", [] { return std::make_shared<scene::Scene>(); });
   go("minigame_choose_menu");
   open_link("action=hint&item=towel");
-  open_link("action=hint&item=button_buy&ui=1");
+  open_link("action=hint&zoom_item=towel&item=towel");
   EXPECT_EQ(hands.size(), 1u);
+  open_link("action=hint&item=button_buy&ui=1&y=-8");
+  ASSERT_EQ(hands.size(), 2u);
+  EXPECT_EQ(hands[1]->parent(), hud.get());
+  EXPECT_FLOAT_EQ(hands[1]->y, 22);
 }
 
 TEST_F(LaunchLinksTest, ZoomMovesTheCameraAndPlacesThePetBesideTheItem) {
