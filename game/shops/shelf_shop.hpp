@@ -54,7 +54,7 @@ struct EffectPaper {
   float width = 44, height = 22;
   float top = 0;             // the paper's upper edge in its group
   float icon_x = -13, text_x = -4;
-  // 0..255; mended: darker than the light cyan (53, 214, 251), which did not read on the pale paper.
+  // Mended: darker than the light cyan (53, 214, 251), which did not read on the pale paper (0..255).
   std::array<float, 3> ink{0, 120, 190};
   struct Line {
     std::string icon, text;  // the icon's picture; no text: the icon alone
