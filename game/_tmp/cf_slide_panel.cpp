@@ -253,6 +253,7 @@ void Panel::add_buttons(const std::vector<Entry>& entries) {
     b->name = options.name + "_button_" + e.name;
     b->x = slot.x + 50;
     b->y = slot.y + 7;
+    // A platform stand-in: the wider DejaVu Sans Bold draws the system bold face, so long labels shrink to fit.
     b->fit_width = 95;
     b->set_label(e.label);
     auto cb = e.callback;
