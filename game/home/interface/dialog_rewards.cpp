@@ -181,15 +181,20 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
   const auto& st = dialog_style();
 
   std::string title;
+  // The title takes the size of the entry it is made from.
+  std::optional<float> title_size;
   if (reached) {
     LangText r = lang_text("intf_reached");
     const std::string word = get_text("intf_level");
     title = r.is_formated ? get_text("intf_reached", std::nullopt, std::nullopt, Json::array({word, L}))
                           : word + " " + std::to_string(L) + " " + r.text;
+    title_size = r.size;
   } else {
-    title = get_text("intf_reac_level") + " " + std::to_string(L);
+    LangText r = lang_text("intf_reac_level");
+    title = r.text + " " + std::to_string(L);
+    title_size = r.size;
   }
-  d->add_text(d->front().get(), title, 0, -91, lang_text("intf_reached").size.value_or(st.font_title), st.color_teal, "title");
+  d->add_text(d->front().get(), title, 0, -91, title_size.value_or(st.font_title), st.color_teal, "title");
   fit_width(*d->items->at("title"), 200);
   d->add_separator(175, -91 + 23);
 

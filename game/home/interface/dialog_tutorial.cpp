@@ -105,8 +105,8 @@ void add_character(FrameDialog& d, const TutorialPage& page, bool show) {
     const ScreenMetrics s = screen();
     pet->name = "cat";
     layer->insert(pet);
-    // Kept: our own bubble picture (96 wide) would cover the page's text from 95 points
-    // left of the centre, so the pet stands far enough left for it to fit before the text.
+    // Mended: from 95 points left of the centre the pet's bubble (96 wide) covered the page's text; it stands
+    // far enough left for the bubble to end before the text.
     pet->x = s.CX - 140;
     pet->y = s.CY + 127;
     pet->xScale = pet->yScale = 1.1f;
