@@ -238,7 +238,7 @@ void SweetDreams::build() {
   std::weak_ptr<SweetDreams> weak = std::static_pointer_cast<SweetDreams>(shared_from_this());
   touch->add_touch_listener([weak](const pd::TouchEvent& e) {
     auto g = weak.lock();
-    // Also not while paused or completed: a leap then would start a flight that nothing stops.
+    // Mended: no leap while paused either, as it would start a flight update that the pause does not hold.
     if (g && e.phase == "began" && !g->completed && !g->paused && g->player && g->player->can_jump)
       g->player->jump();
     return true;

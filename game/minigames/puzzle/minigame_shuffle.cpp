@@ -260,7 +260,8 @@ class ShuffleGame : public lib_object::DisplayObject {
     s.killOutsideScreen = true;
     s.lifeTime = 5000;
     s.autoOrientation = true;
-    s.additive = true;  // platform stand-in: particles blend normal or additive only; additive is nearest to screen
+    // A platform stand-in: the particle layer blends normal or additive only; additive is nearest to screen.
+    s.additive = true;
     particles::create_type("PoopParticles", std::move(s));
   }
 
