@@ -205,10 +205,9 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
     d->add_button("arrow_right", "arrow_right", next, touch, 35, 35, 137, 0);
   }
 
-  // Mended: the list is also cut where the box's bottom edge begins: this
-  // build has no list mask picture, and without the cut the scrolled rows
-  // would draw over the title and past the box. It is faded out at its ends
-  // by the list mask when there is one.
+  // The list is faded out at its ends by the list mask; it is also cut where
+  // the box's bottom edge begins, so that a scrolled row never draws over the
+  // title or past the box, mask picture or not.
   const float top = 19 - 90.5f, bottom = kBox / 2 - kBoxEdge;
   auto cut = pd::new_container(d->front().get(), 230, bottom - top);
   cut->anchorX = cut->anchorY = 0;  // placed by its top left, as touches find it
