@@ -32,11 +32,6 @@ lib_object::ObjectPtr new_loading_dots(const DotsOptions& o) {
     dot->alpha = static_cast<float>(o.min_alpha);
     (*obj->items)[name] = dot;
     double delay = (i - 1) * o.time / o.cnt;
-    // Mended: the first dot lights at once; a 0 ms timer fires a frame later and leaves the row unlit that long.
-    if (delay <= 0) {
-      light(dot, o);
-      continue;
-    }
     std::weak_ptr<platform::display::Node> weak = dot;
     node_slots::timer(*dot, "timer") = platform::anim::timers().perform_with_delay(
         delay, [weak, o](platform::anim::TimerEvent&) {
