@@ -487,6 +487,7 @@ double ProgressBar::fill_scale() const {
 void ProgressBar::set_progress(double percent, bool instant) {
   auto f = fill_of(*this);
   if (!f) return;
+  // Mended: a percent that is no number empties the bar rather than giving the fill an undefined width.
   if (!std::isfinite(percent)) percent = 0;
   const double v = std::clamp(percent, 0.1, 100.0) / 100.0;
   cancel_transition("set_progress");

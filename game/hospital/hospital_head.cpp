@@ -875,8 +875,7 @@ class HeadTray : public Tray {
       for (std::size_t i = 0; i < p->gel.size(); ++i)
         if (auto g = p->gel[i])
           g->alpha = std::clamp(g->alpha + (static_cast<int>(i) + 1 == n ? 0.06f : -0.06f), 0.0f, 1.0f);
-      // Only a roll-on still in the hand starts the loop: one let go before its last tick
-      // has no release left to stop it.
+      // Mended: only a roll-on still in the hand starts the loop; one let go before this tick has no release left to stop it.
       auto r = held.lock();
       if (!tr->rollon_sound_playin && r && r->focused) {
         tr->loop_channel1 = play("x_ray_roller_use", {.loops = -1});

@@ -98,8 +98,8 @@ NodePtr ToolLock::look(const std::string& key) const {
 void ToolLock::lock(bool locked) {
   auto tool = tool_.lock();
   if (!tool) return;
-  // Kept: the tray's drag handler stays attached and hands a locked tool's
-  // touches to lock_touch, so no deferred removal ever starts this timer.
+  // Kept: the stomach bottle's touch and the tail tray's drag handler stay attached and hand a
+  // locked tool's touches to lock_touch first, so no deferred removal ever starts this timer.
   tool->cancel_timer("remove_touch");
   if (!locked) {
     is_locked = false;

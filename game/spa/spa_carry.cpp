@@ -11,8 +11,7 @@ void begin(lib_character::Character& pet) {
 }
 
 void move(lib_character::Character& pet, const Json& e, const DropZone& zone) {
-  // At the finger, where this move puts the pet: taken from the pet before the
-  // move, the zone lagged a move behind, and a quick drop onto it missed.
+  // Mended: tested at the finger, where this move puts the pet; taken from the pet before the move, a quick drop onto the zone missed.
   const bool over = zone.over && zone.over(e.value("x", 0.0f), e.value("y", 0.0f));
   pet.can_drop_on_sofa = over;
   if (over == pet.can_drop) return;

@@ -422,9 +422,12 @@ bool character_touch(ReceptionScene& s, const Json& e) {
   zone.seat = [scene] { return put_on_sofa(*scene, true); };
   if (phase == "began") {
     spa_carry::begin(*cat);
-    return false;  // the pet's own handling takes the focus on its figure
+    // Kept: the pet's own touch handling takes the focus on its figure and notes the start it lifts from.
+    return false;
   }
   if (phase == "moved") {
+    // A finger that began off the pet and slides over it neither carries nor lifts it.
+    if (platform::input::focus(e.value("id", std::int64_t{-1})).get() != cat.get()) return true;
     if (st == "air") {
       spa_carry::move(*cat, e, zone);
       return false;
@@ -433,6 +436,8 @@ bool character_touch(ReceptionScene& s, const Json& e) {
     if (cat->touch_on_spine(x, y) && spa_carry::lift_off(*cat, e, [scene] { reset_character(*scene); })) return false;
     return true;
   }
+  // Kept: the pet's own touch handling drops a carried pet on every release whatever this answers, so the
+  // seat is taken once that fall has begun.
   if ((phase == "ended" || phase == "cancelled") && st == "air") spa_carry::release(*cat, zone, *s.room);
   return false;
 }

@@ -132,6 +132,7 @@ TEST_F(ReceptionPetTest, TheSofaSeatsACarriedPetInsideItsZoneAndThePillowsBounce
   // Each crossing is announced once.
   pet->current_state = "air";
   sr::character_touch(*sc, {{"phase", "began"}, {"x", 0}, {"y", 0}, {"id", 3}});
+  platform::input::set_focus(pet, 3);  // the pet's own handling took the carrying finger
   auto table = sc->room->layer("table");
   for (auto [x, y] : {std::pair{300.f, 150.f}, {120.f, 200.f}, {121.f, 200.f}, {300.f, 150.f}, {120.f, 201.f}}) {
     const Vec2 c = table->local_to_content(x, y);
@@ -184,6 +185,15 @@ TEST_F(ReceptionPetTest, APetLiftedOffTheSofaLandsOnTheFloor) {
             if (a == pet.get() && pet->touch_on_spine(x, y - 15)) on = Vec2{x, y};
       }
   ASSERT_TRUE(on);
+  // A finger that began below the seated pet and slides up over it is not the pet's.
+  const float seat_x = pet->x, seat_y = pet->y;
+  const std::int64_t k = ++finger;
+  touch("began", {on->x, b.yMax + 20}, k);
+  touch("moved", {on->x, on->y - 11}, k);
+  touch("ended", {on->x, on->y - 11}, k);
+  EXPECT_EQ(pet->current_state, "sofa") << "a slide from off the pet leaves it seated";
+  EXPECT_FLOAT_EQ(pet->x, seat_x);
+  EXPECT_FLOAT_EQ(pet->y, seat_y);
   const std::int64_t f = ++finger;
   touch("began", *on, f);
   touch("ended", *on, f);
