@@ -142,7 +142,9 @@ NodePtr new_character_selfie(const Json& record, float s) {
       lib_character::tint_hair(*img, "shine", hair);
     } else if (name.find("clothes/hair/shadow/") != std::string::npos) {
       lib_character::tint_hair(*img, "shadow", hair);
-    } else if (name.find("eyelashes_tint/") != std::string::npos) {
+    } else if (name.find("eyelashes_tint/") != std::string::npos ||
+               // A platform stand-in: the pet's skeleton draws its lashes as one picture under this name.
+               name == "pet/eyelashes") {
       auto col = [&](const char* k) {
         const Json c = tints.value(k, Json::object());
         return c.is_object() ? c : Json::object();

@@ -309,6 +309,12 @@ TEST_F(SlotTest, ThePhotoKeepsThePetsColoursAndFurHue) {
     }
   }
   EXPECT_TRUE(head && pupil);
+  // The lashes take their two stored colours as the pet shows them.
+  const Json lashes = {{"character_data", Json::parse(R"([{"name":"pet/eyelashes","width":10,"height":10}])")},
+                       {"tint_data", {{"eyelashes_col_1", {{"color", {1, 0, 0}}}}}}};
+  auto drawn_lashes = inv::new_character_selfie(lashes);
+  ASSERT_EQ(drawn_lashes->num_children(), 1u);
+  EXPECT_TRUE(drawn_lashes->children()[0]->effect());
   pet->destroy();
 }
 
