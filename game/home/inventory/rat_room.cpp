@@ -43,8 +43,9 @@ void Room::rat_step() {
       rat_run(opts);
       return;
     }
-    // Not taken up: the chase is over, and this room may draw a rat of its own.
+    // Not taken up: the chase is over, and this build draws no rat of its own.
     m.rat_spawn_offset = nullptr;
+    return;
   }
   const Json last = lib_stats::get_game_data("rat");
   const long long now = state_env::now();
@@ -56,8 +57,8 @@ void Room::rat_step() {
   add_timer("rat_run", state_env::random_int(3000, 6000), [weak](platform::anim::TimerEvent&) {
     auto r = weak.lock();
     if (!r) return;
-    // Mended: stamped when the rat comes, not when it is planned: a rat that never showed (the room was
-    // left first) would count as the last one and hold the next back 600 s.
+    // Stamped when the rat comes, not when it is planned: a rat that never showed (the room was left
+    // first) must not count as the last one and hold the next back 600 s.
     lib_stats::set_game_data("rat", state_env::now());
     r->rat_run();
   });

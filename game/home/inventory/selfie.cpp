@@ -28,6 +28,13 @@ bool numbers_ok(const Json& e) {
   return e.contains("width") && e.contains("height");
 }
 
+bool colour_ok(const Json& c) {
+  if (!c.is_array() || c.size() != 3) return false;
+  for (auto& v : c)
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1) return false;
+  return true;
+}
+
 // What of a photo read back cannot be drawn as saved, each with what it should be.
 std::vector<std::string> selfie_faults(const Json& record) {
   std::vector<std::string> out;
@@ -41,6 +48,10 @@ std::vector<std::string> selfie_faults(const Json& record) {
       skipped += !(name.is_string() && safe_name(name.get<std::string>()) && numbers_ok(e));
     }
     if (skipped) out.push_back("character_data: " + std::to_string(skipped) + " picture(s) (not a named picture with its size)");
+    int uncoloured = 0;
+    for (const Json& e : list) uncoloured += e.is_object() && e.contains("color") && !colour_ok(e["color"]);
+    if (uncoloured)
+      out.push_back("character_data: " + std::to_string(uncoloured) + " colour(s) (not three numbers from 0 to 1)");
   }
   if (record.contains("tint_data") && !record["tint_data"].is_object()) {
     out.push_back("tint_data (not a table)");
@@ -56,12 +67,15 @@ std::vector<std::string> selfie_faults(const Json& record) {
   return out;
 }
 
+// A platform stand-in: the pet's fur pictures lie below "pet/" while the pet names its fur parts
+// without that folder (it matches them the same way), so either spelling counts.
 bool listed(const Json& list, const std::string& name) {
   if (!list.is_array()) return false;
   for (auto& v : list)
-    if (v == name) return true;
+    if (v.is_string() && (v == name || "pet/" + v.get<std::string>() == name)) return true;
   return false;
 }
+
 }  // namespace
 
 Json new_selfie_data(const lib_character::Character* character) {
@@ -70,14 +84,19 @@ Json new_selfie_data(const lib_character::Character* character) {
   for (const auto& child : character->char_skeleton()->group()->children()) {
     const Json& a = child->fields.value("attachment", Json());
     if (!a.is_object()) continue;
-    list.push_back({{"name", a.value("name", "")},
-                    {"width", a.value("width", 0.0)},
-                    {"height", a.value("height", 0.0)},
-                    {"x", child->x},
-                    {"y", child->y},
-                    {"rotation", child->rotation},
-                    {"xScale", child->xScale},
-                    {"yScale", child->yScale}});
+    Json entry = {{"name", a.value("name", "")},
+                  {"width", a.value("width", 0.0)},
+                  {"height", a.value("height", 0.0)},
+                  {"x", child->x},
+                  {"y", child->y},
+                  {"rotation", child->rotation},
+                  {"xScale", child->xScale},
+                  {"yScale", child->yScale}};
+    // A platform stand-in: the pet's skeleton colours one white picture per fur and eye skin, so each
+    // picture's colour is kept beside it; a record without it draws the pictures as they are.
+    const auto& t = child->tint;
+    if (t.r != 1 || t.g != 1 || t.b != 1) entry["color"] = {t.r, t.g, t.b};
+    list.push_back(std::move(entry));
   }
   Json tints = {{"character_id", lib_stats::get_character_data("color")},
                 {"hair_color_id", lib_stats::get_character_data("hair_color_id")},
@@ -112,6 +131,8 @@ NodePtr new_character_selfie(const Json& record, float s) {
     img->xScale = e.value("xScale", 1.0f);
     img->yScale = e.value("yScale", 1.0f);
     img->rotation = e.value("rotation", 0.0f);
+    if (const Json c = e.value("color", Json()); colour_ok(c))
+      img->tint = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), img->tint.a};
     if (listed(tints.value("fur_attachments", Json()), name)) {
       const Json hue = tints.value("hue_slider_value", Json(0));
       lib_character::tint_fur(*img, hue.is_number() ? hue.get<double>() : 0.0);
@@ -121,7 +142,9 @@ NodePtr new_character_selfie(const Json& record, float s) {
       lib_character::tint_hair(*img, "shine", hair);
     } else if (name.find("clothes/hair/shadow/") != std::string::npos) {
       lib_character::tint_hair(*img, "shadow", hair);
-    } else if (name.find("eyelashes_tint/") != std::string::npos) {
+    } else if (name.find("eyelashes_tint/") != std::string::npos ||
+               // A platform stand-in: the pet's skeleton draws its lashes as one picture under this name.
+               name == "pet/eyelashes") {
       auto col = [&](const char* k) {
         const Json c = tints.value(k, Json::object());
         return c.is_object() ? c : Json::object();

@@ -168,8 +168,8 @@ TEST_F(RatTest, FollowWindowHopsAndTheTown) {
     next->on_create();
     EXPECT_EQ(static_cast<bool>(next->rat()), c.follows) << c.from << " " << c.later_ms << " " << c.built;
     EXPECT_TRUE(inv::module_state().rat_data.is_null());
-    // A follower is that build's rat; a record not taken up leaves the room its own draw.
-    EXPECT_EQ(next->timers->count("rat_run") == 1, !c.follows) << c.from << " " << c.later_ms << " " << c.built;
+    // A follower is that build's rat; a record not taken up still takes the build's draw.
+    EXPECT_EQ(next->timers->count("rat_run"), 0u) << c.from << " " << c.later_ms << " " << c.built;
     if (c.follows) {
       EXPECT_DOUBLE_EQ(next->rat()->speed, 240);
       EXPECT_FLOAT_EQ(next->rat()->x, 240 + 50 * c.exit_side);

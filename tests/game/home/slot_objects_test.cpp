@@ -274,6 +274,50 @@ TEST_F(SlotTest, SelfieRecordRedrawAndHostileFiles) {
   broken->destroy();
 }
 
+// The photo shows the pet in its own colours: the fur and eye pictures keep
+// the colour they wore, and the fur parts take the stored hue.
+TEST_F(SlotTest, ThePhotoKeepsThePetsColoursAndFurHue) {
+  lib_stats::set_character_data("hue_slider_value", 0.5);
+  auto pet = make();
+  pd::adopt(nullptr, pet);
+  frame_step(50);
+  auto live = [&](const std::string& name) -> pd::NodePtr {
+    for (const auto& c : pet->char_skeleton()->group()->children())
+      if (c->fields.value("attachment", Json::object()).value("name", "") == name) return c;
+    return nullptr;
+  };
+  const Json rec = inv::new_selfie_data(pet.get());
+  auto drawn = inv::new_character_selfie(rec);
+  ASSERT_TRUE(drawn);
+  const auto& list = rec["character_data"];
+  ASSERT_EQ(drawn->num_children(), list.size());
+  bool head = false, pupil = false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string name = list[i]["name"];
+    auto shown = live(name);
+    ASSERT_TRUE(shown) << name;
+    const auto& copy = drawn->children()[i];
+    EXPECT_EQ(copy->tint, shown->tint) << name;
+    if (name == "pet/head") {
+      head = true;
+      EXPECT_NE(copy->tint, pd::Color{}) << "the fur is not white";
+      EXPECT_TRUE(copy->effect()) << "the fur hue";
+    }
+    if (name == "pet/pupil") {
+      pupil = true;
+      EXPECT_FALSE(copy->effect()) << "not a fur part";
+    }
+  }
+  EXPECT_TRUE(head && pupil);
+  // The lashes take their two stored colours as the pet shows them.
+  const Json lashes = {{"character_data", Json::parse(R"([{"name":"pet/eyelashes","width":10,"height":10}])")},
+                       {"tint_data", {{"eyelashes_col_1", {{"color", {1, 0, 0}}}}}}};
+  auto drawn_lashes = inv::new_character_selfie(lashes);
+  ASSERT_EQ(drawn_lashes->num_children(), 1u);
+  EXPECT_TRUE(drawn_lashes->children()[0]->effect());
+  pet->destroy();
+}
+
 TEST_F(SlotTest, PaintingShowsThePhotoVariant) {
   inv::PaintingParams p;
   p.id = 11;
