@@ -314,18 +314,7 @@ FrameDialogPtr new_grow_timer_dialog(const GrowTimerParams& p) {
     if (auto s = weak.lock()) s->close();
   };
   // A touch acts only where it began, except the price tag, which reports its own release.
-  auto began = std::make_shared<std::weak_ptr<pd::Node>>();
-  d->raw_touch = [weak, began](const pd::TouchEvent& e, const NodePtr& target) {
-    auto self = weak.lock();
-    if (!self || self->is_touch) return true;
-    if (e.phase == "began") {
-      *began = target;
-      return true;
-    }
-    if (e.phase != "ended") return true;
-    const bool tag = target && target->fields.value("type", "") == "buy";
-    return !tag && began->lock() != target;
-  };
+  d->act_where_touch_began([](const NodePtr& target) { return target->fields.value("type", "") == "buy"; });
   const std::string item_name = p.item_name;
   d->action = [weak, price, location, milk, item_name, callback](const pd::TouchEvent&, const NodePtr& target,
                                                                   const std::string& type) {

@@ -253,6 +253,23 @@ bool FrameDialog::touch(const pd::TouchEvent& e) {
   return true;
 }
 
+void FrameDialog::act_where_touch_began(std::function<bool(const NodePtr&)> own_release) {
+  std::weak_ptr<FrameDialog> weak = std::static_pointer_cast<FrameDialog>(shared_from_this());
+  auto began = std::make_shared<std::weak_ptr<pd::Node>>();
+  raw_touch = [weak, began, own_release](const pd::TouchEvent& e, const NodePtr& target) {
+    auto self = weak.lock();
+    if (!self || self->is_touch) return true;
+    if (e.phase == "began") {
+      *began = target;
+      return true;
+    }
+    if (e.phase != "ended") return true;
+    const bool here = target && (began->lock() == target || (own_release && own_release(target)));
+    began->reset();
+    return !here;
+  };
+}
+
 SlotClose& slot_close() {
   static SlotClose close;
   return close;

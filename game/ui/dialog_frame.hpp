@@ -77,6 +77,10 @@ class FrameDialog : public HudDialog {
   // Every phase of a touch (before the frame's rule), for dialogs that follow
   // began and moved; true swallows the touch.
   std::function<bool(const platform::display::TouchEvent& event, const platform::display::NodePtr& target)> raw_touch;
+  // Sets raw_touch so that a release acts only on what its touch began on (a
+  // finger put on the box and lifted over the dim closes nothing); a target
+  // for which `own_release` answers true acts on every release of its own.
+  void act_where_touch_began(std::function<bool(const platform::display::NodePtr& target)> own_release = nullptr);
   // The close of "exit" and "bg" (default: the slot's close, without on_close).
   std::function<void()> on_exit;
   // Dialogs with states (watch-video, offers): switches to the named state.

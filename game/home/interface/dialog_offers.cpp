@@ -359,21 +359,8 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   const std::string event = texts.event;
   const bool shown = video_tag != nullptr;
   std::weak_ptr<FrameDialog> weak = d;
-  // A release acts only on what its touch began on: a finger put on the box and lifted over the
-  // dim leaves the offer open. The tags report their own releases.
-  auto began = std::make_shared<std::weak_ptr<pd::Node>>();
-  d->raw_touch = [weak, began](const pd::TouchEvent& e, const NodePtr& target) {
-    auto self = weak.lock();
-    if (!self || self->is_touch) return true;
-    if (e.phase == "began") {
-      *began = target;
-      return true;
-    }
-    if (e.phase != "ended") return true;
-    const bool here = target && began->lock() == target;
-    began->reset();
-    return !here;
-  };
+  // A finger put on the box and lifted over the dim leaves the offer open. The tags report their own releases.
+  d->act_where_touch_began();
   // Mended: logged once the dialog is gone, not as the press starts, so the record its
   // destruction leaves is the one sent and none stays pending.
   d->on_exit = [weak, event, shown, video, location] {
