@@ -444,6 +444,23 @@ TEST_F(ClipPose, BoatClipsTakeTheWhiskersBackFromTheRefusal) {
   EXPECT_GT(checked, 0);
 }
 
+// The clip names a variant of the sequence table plays, once with a single
+// loop and once with its most: start ids, loop ids repeated, end ids.
+std::vector<std::vector<std::string>> variant_chains(const json& anims, const json& v) {
+  auto clip_of = [&](const json& id) { return anims.at(std::stoi(id.dump()) - 1).at("name").get<std::string>(); };
+  std::vector<std::vector<std::string>> out;
+  const int most = v.value("loops", 1);
+  for (int loops : {1, most}) {
+    std::vector<std::string> chain;
+    for (const auto& id : v.value("id_animation_start", json::array())) chain.push_back(clip_of(id));
+    for (int i = 0; i < loops; ++i)
+      for (const auto& id : v.value("id_animation_loop", json::array())) chain.push_back(clip_of(id));
+    for (const auto& id : v.value("id_animation_end", json::array())) chain.push_back(clip_of(id));
+    out.push_back(chain);
+  }
+  return out;
+}
+
 // A fishing attempt is one sequence of the pet's table: every variant of the
 // two fishing actions must play as one chain of poses (a clip that starts
 // elsewhere makes the rod and arm jump), land exactly as many fish as its
@@ -453,7 +470,6 @@ TEST_F(ClipPose, FishingSequencesPlayAsOneChain) {
   const json anims = read_cats_table("def_animations");
   const json seqs = read_cats_table("def_sequences");
   ASSERT_TRUE(anims.is_array() && seqs.is_object());
-  auto clip_of = [&](const json& id) { return anims.at(std::stoi(id.dump()) - 1).at("name").get<std::string>(); };
   // The catch is only seen while the ball's slot shows a picture; a clip
   // that puts it away may leave the bone where it was.
   auto catch_shown_at_end = [](const std::string& clip) {
@@ -470,13 +486,7 @@ TEST_F(ClipPose, FishingSequencesPlayAsOneChain) {
   for (const auto& [action, catches] : {std::pair<const char*, int>{"fishing_fish", 1}, {"fishing_other", 0}}) {
     ASSERT_TRUE(seqs.contains(action)) << action;
     for (const auto& v : seqs[action]) {
-      const int most = v.value("loops", 1);
-      for (int loops : {1, most}) {
-        std::vector<std::string> chain;
-        for (const auto& id : v.value("id_animation_start", json::array())) chain.push_back(clip_of(id));
-        for (int i = 0; i < loops; ++i)
-          for (const auto& id : v.value("id_animation_loop", json::array())) chain.push_back(clip_of(id));
-        for (const auto& id : v.value("id_animation_end", json::array())) chain.push_back(clip_of(id));
+      for (const auto& chain : variant_chains(anims, v)) {
         const std::string where = std::string(action) + " variant " + v.value("id", json()).dump();
         ASSERT_FALSE(chain.empty()) << where;
         int caught = 0, stops = 0;
@@ -509,20 +519,7 @@ TEST_F(ClipPose, BasketballRoundsFollowOneAnotherWithoutAJump) {
   const json anims = read_cats_table("def_animations");
   const json seqs = read_cats_table("def_sequences");
   ASSERT_TRUE(anims.is_array() && seqs.is_object());
-  auto clip_of = [&](const json& id) { return anims.at(std::stoi(id.dump()) - 1).at("name").get<std::string>(); };
-  auto chains = [&](const json& v) {
-    std::vector<std::vector<std::string>> out;
-    const int most = v.value("loops", 1);
-    for (int loops : {1, most}) {
-      std::vector<std::string> chain;
-      for (const auto& id : v.value("id_animation_start", json::array())) chain.push_back(clip_of(id));
-      for (int i = 0; i < loops; ++i)
-        for (const auto& id : v.value("id_animation_loop", json::array())) chain.push_back(clip_of(id));
-      for (const auto& id : v.value("id_animation_end", json::array())) chain.push_back(clip_of(id));
-      out.push_back(chain);
-    }
-    return out;
-  };
+  auto chains = [&](const json& v) { return variant_chains(anims, v); };
   auto joins = [&](const std::string& from, const std::string& to, const std::string& where) {
     auto a = load(from);
     ASSERT_TRUE(a) << from;
