@@ -113,7 +113,7 @@ void LockedInfo::set_value(int level) {
     text->set_text(get_text("intf_unlocks_at", std::nullopt, std::nullopt, Json::array({std::to_string(level)})));
   else
   {
-    // The level follows the text after a space.
+    // Mended: the language texts end on a word, so a level written straight after it would run into it.
     std::string line = get_text("intf_unlocks_at", std::nullopt, std::string());
     if (!line.empty() && line.back() != ' ') line += ' ';
     text->set_text(line + std::to_string(level));

@@ -192,8 +192,13 @@ void MainInterface::buy_furniture(const Json& target) {
 }
 
 bool MainInterface::_button_handler(const Json& event) {
-  const Json target = event.is_object() && event.contains("target") && event["target"].is_object() ? event["target"]
-                                                                                                   : Json::object();
+  Json copy = event;
+  return _button_handler(copy);
+}
+
+bool MainInterface::_button_handler(Json& event) {
+  Json target = event.is_object() && event.contains("target") && event["target"].is_object() ? event["target"]
+                                                                                             : Json::object();
   const std::string name = text_of(target, "name");
   auto& fl = flags();
   auto& stats = lib_stats::store();
@@ -216,12 +221,11 @@ bool MainInterface::_button_handler(const Json& event) {
 
   debug("_button_handler for " + name);
   if (target.contains("log_event_name") && target["log_event_name"].is_string()) {
-    // Kept: the HUD's callers hand their targets over as values and read none back, so the time goes into this copy.
-    Json params = target.contains("log_event_params") && target["log_event_params"].is_object()
-                      ? target["log_event_params"]
-                      : Json::object();
+    Json& params = event["target"]["log_event_params"];
+    if (!params.is_object()) params = Json::object();
     const auto& at = globals().utils.get_active_time;
     params["total_active_time"] = at ? static_cast<long long>(at("minutes")) : 0;
+    target["log_event_params"] = params;
     utils::logEvent(target["log_event_name"], params);
   }
   debug("pressed " + name);

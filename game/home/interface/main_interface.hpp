@@ -48,7 +48,9 @@ class MainInterface : public lib_object::DisplayObject {
   // The guard: false while disabled; a press during a popup's scheduling is
   // swallowed (true). `node` is the pressed button, null for a plain record.
   bool button_handler(const Json& event, const NodePtr& node = nullptr);
-  // The dispatch (dispatch.cpp).
+  // The dispatch (dispatch.cpp). A caller that keeps its event sees the
+  // player's active time written into the target's `log_event_params`.
+  bool _button_handler(Json& event);
   bool _button_handler(const Json& event);
   // A press on the price button of furniture edit mode: buys, unlocks or
   // puts the shown variant in use.

@@ -220,6 +220,30 @@ TEST_F(Hud, TheGaugeOfTheShownRoomChangesNothing) {
   EXPECT_EQ(scene::current_name(), "home_bedroom");
 }
 
+TEST_F(Hud, TheActiveTimeGoesIntoTheCallersOwnLogParameters) {
+  open("home_kitchen");
+  auto& at = globals().utils.get_active_time;
+  const auto kept = at;
+  at = [](std::string_view unit) { return unit == "minutes" ? 42.0 : 0.0; };
+  record("analytics_event");
+  scene::Json event = {{"target",
+                        {{"name", "status_button"},
+                         {"scene_name", "home_kitchen"},
+                         {"log_event_name", "gauge_click"},
+                         {"log_event_params", {{"from", "gauge"}}}}}};
+  hli::module().main_interface->_button_handler(event);
+  EXPECT_EQ(event["target"]["log_event_params"], (scene::Json{{"from", "gauge"}, {"total_active_time", 42}}));
+  // A target without parameters gets a table of its own.
+  scene::Json bare = {{"target", {{"name", "status_button"}, {"scene_name", "home_kitchen"}, {"log_event_name", "tap"}}}};
+  hli::module().main_interface->_button_handler(bare);
+  EXPECT_EQ(bare["target"]["log_event_params"], (scene::Json{{"total_active_time", 42}}));
+  int sent = 0;
+  for (auto& e : heard["analytics_event"])
+    sent += e.value("log_name", "") == "gauge_click" && e["log_params"].value("total_active_time", 0) == 42;
+  EXPECT_EQ(sent, 1);
+  at = kept;
+}
+
 TEST_F(Hud, ARefusedSceneChangeLeavesTheHudUsable) {
   auto& hud = open("home_kitchen");
   platform::log::clear();
