@@ -536,10 +536,12 @@ void CreativeView::create(const Json& creative, const Json& layout, const std::s
       obj->fields["idx"] = index;
       (*items)[std::to_string(index)] = obj;
     }
+    // The pulse follows the template entry named by the item's asset key, so
+    // several pictures of one asset pulse together and an entry without an
+    // asset (or a list of items) has none.
     const std::string asset = f.text("asset");
     const Json* by_asset = list && list->is_object() && !asset.empty() ? record::find(*list, asset) : nullptr;
-    if (is_one(record::find(item, "animate")) || (by_asset && is_one(record::find(*by_asset, "animate"))))
-      animate_action_button(obj);
+    if (by_asset && by_asset->is_object() && is_one(record::find(*by_asset, "animate"))) animate_action_button(obj);
   }
   ensure_close_control();
 }

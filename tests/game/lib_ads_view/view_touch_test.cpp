@@ -139,6 +139,26 @@ TEST_F(ViewTouch, TheActionButtonPulsesByItsCornersUntilTheViewGoes) {
   }
 }
 
+TEST_F(ViewTouch, ThePulseFollowsTheEntryNamedByTheAssetKey) {
+  const Json layout = {
+      {"items",
+       {{"back", {{"asset", "back"}, {"z", 1}}},
+        {"button", {{"asset", "button"}, {"w", 160}, {"h", 50}, {"y", 100}, {"touch_id", "action"}, {"animate", 1}}},
+        {"copy", {{"asset", "button"}, {"w", 80}, {"h", 40}, {"y", -100}}},
+        {"logo", {{"asset", "back"}, {"w", 60}, {"h", 60}, {"x", -100}, {"animate", 1}}},
+        {"badge", {{"type", "rect"}, {"w", 40}, {"h", 40}, {"x", 100}, {"animate", 1}}}}}};
+  auto v = build(layout, 480, 320);
+  ASSERT_NE(v, nullptr);
+  h->advance(750);
+  for (const auto& [name, pulses] : std::vector<std::pair<std::string, bool>>{
+           {"button", true}, {"copy", true}, {"logo", false}, {"badge", false}, {"back", false}}) {
+    auto q = std::dynamic_pointer_cast<pd::Quad>(item(name));
+    ASSERT_NE(q, nullptr) << name;
+    EXPECT_EQ(q->path[0].x != 0, pulses) << name;
+  }
+  v->destroy();
+}
+
 class ViewGate : public ViewCase {
  protected:
   ViewGate() { gate = true; }
