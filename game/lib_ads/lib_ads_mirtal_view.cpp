@@ -229,7 +229,16 @@ void apply_custom_params(pd::Node& node, const Json& params, const Fields& f) {
         set_fill_color(node, *c);
         continue;
       }
+    } else if (key == "width" || key == "height") {
+      if ((n = ranged(value, 0, kFar))) node.set_number(key, *n);
+    } else if (key == "fill.x" || key == "fill.y" || key == "fill.scaleX" || key == "fill.scaleY") {
+      const bool offset = key == "fill.x" || key == "fill.y";
+      if ((n = offset ? ranged(value, -kFar, kFar) : ranged(value, -kScale, kScale)) && !node.set_number(key, *n)) {
+        debug("WARNING: template item '" + f.name() + "': custom_params." + key + " needs an object with a fill");
+        continue;
+      }
     } else {
+      // A platform stand-in: a node here has named fields, not an open property table; a key without a field sets nothing.
       debug("WARNING: template item '" + f.name() + "': custom_params." + key + " is not a property the view sets");
       continue;
     }

@@ -243,7 +243,8 @@ TEST_F(ViewLayout, CustomParamsSetOnlyNamedPropertiesInRange) {
                       {"h", 50},
                       {"custom_params",
                        {{"x", 12}, {"rotation", 30}, {"alpha", 2}, {"xScale", 0.5}, {"anchorX", 0}, {"isVisible", "no"},
-                        {"color", {1, 0, 0}}, {"on_close", "nothing"}, {"touch", 1}, {"y", "far"}}}}},
+                        {"color", {1, 0, 0}}, {"on_close", "nothing"}, {"touch", 1}, {"y", "far"}, {"width", 80},
+                        {"height", -5}, {"fill.scaleX", 2}}}}},
                     {"g", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"custom_params", {{"color", {2, 0, 0}}}}}}}}});
   ASSERT_NE(v, nullptr);
   auto r = std::dynamic_pointer_cast<pd::Quad>(item("r"));
@@ -257,6 +258,9 @@ TEST_F(ViewLayout, CustomParamsSetOnlyNamedPropertiesInRange) {
   EXPECT_TRUE(r->isVisible);
   EXPECT_FLOAT_EQ(r->fill.color.r, 1);
   EXPECT_FLOAT_EQ(r->fill.color.g, 0);
+  EXPECT_FLOAT_EQ(r->width(), 80);
+  EXPECT_FLOAT_EQ(r->height(), 50) << "no size below 0";
+  EXPECT_FLOAT_EQ(r->fill.scaleX, 2);
   auto g = std::dynamic_pointer_cast<pd::Quad>(item("g"));
   EXPECT_FLOAT_EQ(g->fill.color.g, 1) << "a component above 1 is refused";
   EXPECT_TRUE(platform::log::contains("custom_params.on_close is not a property the view sets"));
