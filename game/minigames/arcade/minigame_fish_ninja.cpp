@@ -546,6 +546,10 @@ bool FishNinja::touch(const display::TouchEvent& e) {
   if (e.phase == "began") {
     trail_point = display::Vec2{e.x, e.y};
     fields["cut_sound_armed"] = true;
+    // Mended: a stroke that ended during a pause (the eel's shock) kept its last point and entry points,
+    // and the next stroke's first step cut every fish on the line back to where the old one stopped.
+    previous_swipe.reset();
+    for (auto& c : (*layers)["game_layer"]->children()) c->fields.erase("startcoords");
   } else if (e.phase == "moved") {
     if (!trail_point) trail_point = display::Vec2{e.x, e.y};
     if (fields.value("cut_sound_armed", false)) {

@@ -270,7 +270,7 @@ void Milking::initFillParticles() {
   auto em = particles::create_emitter("FillEmmiter", 0, 0, 0, false, false);
   if (em) {
     em->attach("Fill", 40, 100);
-    // Left shown: the splash drops are drawn as the emitter's children, so hiding it would hide them.
+    // A platform stand-in: an emitter without a marker is unseen; its drops are its children, so it stays shown.
     em->isVisible = true;
   }
 }

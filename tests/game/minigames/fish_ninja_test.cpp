@@ -318,3 +318,26 @@ TEST_F(FishNinjaTest, ThreeEelsAContinueAndTheLastEel) {
   EXPECT_EQ(minigame_lib_ui::scores::best("minigame_fish_ninja"), 35);
   EXPECT_EQ(coins() - before, 1);  // floor(35 x 3.3 / 100)
 }
+
+// A finger lifted while the game is paused (as during the eel's shock) sends
+// its end to no one; the next stroke starts afresh, so its first step does
+// not reach back to where the old stroke stopped and cut the fish between.
+TEST_F(FishNinjaTest, AStrokeEndedDuringAPauseLeavesNoPointBehind) {
+  go("minigame_fish_ninja");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  g->cancel_timer("start_timer");
+  platform::physics::world().set_gravity(0, 0);
+  const int n = still_fish(2, 240, 150);
+  platform::input::touch("began", 60, 250, 1, t += 5);
+  platform::input::touch("moved", 70, 250, 1, t += 5);
+  g->pause_callback();
+  platform::input::touch("ended", 70, 250, 1, t += 5);
+  g->pause_callback();
+  platform::input::touch("began", 420, 60, 1, t += 5);
+  platform::input::touch("moved", 421, 60, 1, t += 5);
+  platform::input::touch("ended", 421, 60, 1, t += 5);
+  ASSERT_TRUE(g->fish_group(n));
+  EXPECT_TRUE(g->fish_group(n)->fields.value("can_slice", false));
+  EXPECT_EQ(g->score, 0);
+}
