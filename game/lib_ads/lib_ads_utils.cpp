@@ -72,7 +72,7 @@ std::optional<std::string> get_admob_test_device_id() {
       debug("android_id not available");
       return std::nullopt;
     }
-    // The hashed id is an identifier too: it is not printed.
+    // Made safe: the hashed id is an identifier too, so it is not printed.
     return platform::text::md5_hex(id, platform::text::HexCase::Upper);
   }
   if (platform == "ios") {

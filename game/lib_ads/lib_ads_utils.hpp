@@ -1,6 +1,6 @@
 #pragma once
 // The helpers the ad library and every network adapter share: the hashed
-// test-device lists (debug builds only), the advertising id and its file
+// test-device lists (build data), the advertising id and its file
 // "adid.json", the consent flags handed to each network's start, whether the
 // native Android plugins may be used, and the status log that turns displays
 // and clicks into analytics events.
@@ -30,7 +30,7 @@ void load();
 void reset();
 
 // The hashed ids of the maker's test devices for a store ("amazon" and
-// "huawei" use the "play" list); empty outside debug builds and for other stores.
+// "huawei" use the "play" list); empty for other stores and when the build ships none.
 std::vector<std::string> get_test_devices(const std::optional<std::string>& store = std::nullopt);
 // This device's id in the test-list form, or nullopt (with a debug line why).
 std::optional<std::string> get_admob_test_device_id();

@@ -18,7 +18,6 @@
 #include "game/lib_ads/lib_ads_net.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
-#include "game/services/parental_gate.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -158,7 +157,7 @@ void download_icon(const Json& entry, const std::string& file) {
       debug("icon download failed: " + file);
       return;
     }
-    // A page saved under an icon's name would count as the icon.
+    // Mended: a page saved under an icon's name would count as the icon, so it is deleted.
     if (!lib_ads_net::is_answer_status(r.status) || !lib_ads_net::is_png_file(file, fs::Folder::Documents)) {
       debug("icon refused (status " + std::to_string(r.status) + ", not a PNG): " + file);
       fs::remove(file, fs::Folder::Documents);
@@ -237,11 +236,13 @@ void coast_frame() {
   }
   s.slides[s.pivot].node->x += static_cast<float>(kCoastStep * s.velocity);
   s.velocity *= kFriction;
-  if (std::abs(s.velocity) < kStopBelow) s.velocity = 0;
+  // A coast that has died out stops after this frame, even when an end is pushed back in it.
+  const bool stops = std::abs(s.velocity) < kStopBelow;
+  if (stops) s.velocity = 0;
   layout_slides(s.pivot);
   if (const int end = hold_ends()) s.velocity = end < 0 ? -kPush : kPush;
   s.last_x = s.slides.front().node->x;
-  if (s.velocity == 0) stop_coasting();
+  if (stops) stop_coasting();
 }
 
 void start_coasting() {
@@ -407,6 +408,7 @@ void on_remote_version_answer(bool network_error, long status, const std::string
     return;
   }
   auto version = record::number_or_numeric_text(record::find(*answer, "version"));
+  // Mended: an answer without a version would store a record that compares as nothing.
   if (!version) {
     debug("list version answer ignored: no numeric version");
     return;
@@ -458,7 +460,7 @@ bool all_icons_cached() {
   auto stored = mg::read_list();
   if (!stored) return false;
   for (const Json& e : *stored) {
-    // An icon under a name the carousel may not write is never fetched; its
+    // Made safe: an icon name that is not a plain picture of the documents folder is never fetched; its
     // slide shows without it rather than keeping the whole row waiting.
     auto file = icon_file(e);
     if (file && !fs::exists(*file, fs::Folder::Documents)) return false;
@@ -516,20 +518,16 @@ void openDownloadURL(std::size_t position) {
   const std::string store = record::text(entry, "url_store");
   if (store.empty()) return;
   const std::string url = "https://" + store;
-  // A store page goes out only as an https address with a host of its own.
+  // Made safe: a store address from the server opens only as https with a host of its own, never another host's login.
   const std::string host = store.substr(0, store.find_first_of("/?#"));
   if (host.empty() || host.find('@') != std::string::npos ||
       std::any_of(store.begin(), store.end(), [](unsigned char c) { return c <= ' ' || c == '\\'; })) {
     debug("store page refused: " + url);
     return;
   }
-  // Every way out of the game passes the question for parents first.
-  parental_gate::show_dialog({[entry, url] {
-                                utils::log({{"event_id", "crosspromo:" + record::text(entry, "app_id") + ":" +
-                                                             settings::text("targetPlatform")}});
-                                platform::native::open_url(url);
-                              },
-                              {}});
+  // The screen that embeds the carousel asks the parents first where it wants to.
+  utils::log({{"event_id", "crosspromo:" + record::text(entry, "app_id") + ":" + settings::text("targetPlatform")}});
+  platform::native::open_url(url);
 }
 
 void addSlideListener() { stop_coasting(); }

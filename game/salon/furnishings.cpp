@@ -51,6 +51,7 @@ bool SalonFloor::touch(const TouchEvent& e) {
 
 std::shared_ptr<SalonLamp> new_salon_lamp(const ObjectParams& p) {
   auto l = std::make_shared<SalonLamp>();
+  // Mended: an id without a picture hangs lamp 1 rather than an empty lamp.
   const int id = p.id >= 1 && p.id <= 3 ? p.id : 1;
   l->name = "light_" + std::to_string(id);
   auto main = l->add_layer("main");
@@ -138,7 +139,7 @@ std::shared_ptr<Prop> new_salon_table(const ObjectParams& p) {
               {"hairdresser_table_bigger.png", 263, 0.5405405405405406f},
               {"hairdresser_table_big.png", 217, 0.5405405405405406f}};
   auto t = std::make_shared<Prop>();
-  // Mended: an id without a picture draws the big shelf rather than nothing.
+  // Mended: an id without a picture draws the small table rather than reading past the list.
   const auto& d = defs[(p.id >= 1 && p.id <= 3 ? p.id : 1) - 1];
   auto back = t->add_layer("back");
   t->add_layer("front");

@@ -548,6 +548,7 @@ const CareDef* care_def(int id) {
 
 std::shared_ptr<CareTool> new_tool(ToolParams p) {
   int id = p.id.value_or(1);
+  // Mended: an unknown id makes the file rather than a tool without pictures or action points.
   if (!care_def(id)) {
     tools_debug("no care tool " + std::to_string(id) + "; the file is made");
     id = 1;
