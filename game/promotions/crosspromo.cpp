@@ -18,6 +18,7 @@
 #include "game/lib_ads/lib_ads_net.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
+#include "game/services/parental_gate.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -525,9 +526,13 @@ void openDownloadURL(std::size_t position) {
     debug("store page refused: " + url);
     return;
   }
-  // The screen that embeds the carousel asks the parents first where it wants to.
-  utils::log({{"event_id", "crosspromo:" + record::text(entry, "app_id") + ":" + settings::text("targetPlatform")}});
-  platform::native::open_url(url);
+  // Mended: every way out of the game passes the question for parents first, as the game's other store links do.
+  parental_gate::show_dialog({[entry, url] {
+                                utils::log({{"event_id", "crosspromo:" + record::text(entry, "app_id") + ":" +
+                                                             settings::text("targetPlatform")}});
+                                platform::native::open_url(url);
+                              },
+                              {}});
 }
 
 void addSlideListener() { stop_coasting(); }

@@ -1,7 +1,7 @@
 // The more-games carousel: scales and the pivot layout, drags held at the
 // row's ends, taps against swipes, coasting and the push back, the version
-// check, the weekly refresh, the icons it keeps, the store page, and
-// spoiled files.
+// check, the weekly refresh, the icons it keeps, the question for parents
+// before a store page, and spoiled files.
 #include <algorithm>
 #include <cmath>
 
@@ -299,8 +299,7 @@ TEST_F(Carousel, AnIconCountsOnlyFromAnAnswerThatIsAPngUnderAPlainNameTheGameDoe
   EXPECT_TRUE(platform::log::contains("icon refused (status 200, not a PNG): page.png"));
 }
 
-TEST_F(Carousel, AStorePageOpensAtOnceAndOnlyAsHttps) {
-  // The carousel asks no question itself: a screen that embeds it decides that.
+TEST_F(Carousel, AStorePageOpensOnlyAfterTheQuestionForParentsAndOnlyAsHttps) {
   settings::set("parental_gate", true);
   parental_gate::reset();
   Json odd = game("2", "odd");
@@ -310,10 +309,24 @@ TEST_F(Carousel, AStorePageOpensAtOnceAndOnlyAsHttps) {
   stored_here({game("1", "farm"), odd, none});
   ASSERT_TRUE(open());
   cp::openDownloadURL(0);
-  EXPECT_FALSE(parental_gate::open_gate());
+  auto gate = parental_gate::open_gate();
+  ASSERT_TRUE(gate);
+  gate->press("cancel");
+  h->advance(300);
+  EXPECT_TRUE(opened.empty());
+
+  cp::openDownloadURL(0);
+  gate = parental_gate::open_gate();
+  ASSERT_TRUE(gate);
+  for (char ch : std::to_string(gate->question.sum())) gate->press(std::string(1, ch));
+  gate->press("continue");
+  h->advance(1200);
   EXPECT_EQ(opened, std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.pomsi.farm"});
 
-  for (std::size_t position : {1u, 2u, 9u}) cp::openDownloadURL(position);
+  for (std::size_t position : {1u, 2u, 9u}) {
+    cp::openDownloadURL(position);
+    EXPECT_FALSE(parental_gate::open_gate()) << position;
+  }
   EXPECT_TRUE(platform::log::contains("store page refused: https://evil.example@play.google.com/x"));
   EXPECT_EQ(opened.size(), 1u);
 }
