@@ -52,7 +52,7 @@ void show_cooking_scene(bool open, std::optional<bool> success, const std::strin
     o.isModal = true;
     const std::string name = cooking_scene_name(baking_type);
     if (!scene::show_overlay(name, o)) {
-      // The HUD stays as it was: nothing covers the room.
+      // Mended: a cooking scene that fails to open leaves the HUD shown, as nothing covers the room.
       warn("cooking scene \"" + name + "\" could not be opened; the interface stays shown");
       return;
     }

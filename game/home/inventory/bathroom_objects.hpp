@@ -134,11 +134,13 @@ std::shared_ptr<Mirror> new_bathroom_mirror(FurnitureParams params,
 
 // The bubbles bottle on the toilet's shelf: opens when tapped and blows ten
 // soap bubbles that float through the room.
+class BubblesBottle;
 struct BottleParams {
   float x = 0, y = 0;
   Node* group = nullptr;
   NodePtr bubbles_group;
-  std::function<void()> callback, blow_callback;
+  std::function<void(BubblesBottle&)> callback;
+  std::function<void()> blow_callback;
 };
 class BubblesBottle : public DisplayObject {
  public:

@@ -136,7 +136,7 @@ std::shared_ptr<BubblesBottle> new_bubbles_bottle(BottleParams p) {
       if (auto s2 = weak.lock()) s2->open(false);
     });
     s->blow(true);
-    if (s->options.callback) s->options.callback();
+    if (s->options.callback) s->options.callback(*s);
     return true;
   });
   extend_on_destroy(*b, [](DisplayObject& o) {
