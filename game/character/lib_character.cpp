@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/settings.hpp"
 #include "game/display/host.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
@@ -167,11 +168,13 @@ void Character::on_clip_event(int, const sk::Event& ev) {
   if (!lib_stats::store().friend_mode) relay(*this, ev);
   auto sound = event_sound(ev);
   if (!sound) return;
-  auto* m = sounds::manager();
-  if (!m) return;
-  auto ch = m->play_event_sound(sound->set, sound->keep, sound->channel, sound->volume, pitch);
-  // A platform stand-in: a channel here starts every sound at pitch 1, so a voice raised with set_pitch is raised again.
-  if (ch && pitch != 1 && platform::audio::is_playing(*ch)) platform::audio::set_pitch(*ch, pitch);
+  if (auto* m = sounds::manager()) m->play_event_sound(sound->set, sound->keep, sound->channel, sound->volume, pitch);
+}
+
+void Character::set_pitch(double p) {
+  if (!settings::flag("allow_pitch") || !events_sound_channel) return;
+  pitch = p;
+  platform::audio::hold_pitch(*events_sound_channel, p);
 }
 
 std::optional<Character::EventSound> Character::event_sound(const sk::Event& ev) const {

@@ -134,6 +134,9 @@ class Character : public lib_object_spine::SpineObject {
   std::optional<int> events_sound_channel;
   double events_sound_volume = 1;
   double pitch = 1;
+  // With the setting `allow_pitch`, the voice channel `events_sound_channel` plays at `p` from now on (its sound
+  // playing now included), and so do the clip sounds this character plays there.
+  void set_pitch(double p);
 
   sk::Skeleton* char_skeleton() const { return skeleton.get(); }
   sk::AnimationState* char_state() const { return state.get(); }

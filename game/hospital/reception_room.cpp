@@ -521,17 +521,8 @@ CharacterPtr ReceptionRoom::add_extra_character(const ExtraCharacterParams& p) {
   if (!p.ringtone_id.is_null()) c->ringtone_id = p.ringtone_id;
   c->set_char_shadow("show", false);
   if (p.events_sound_pitch) {
-    // A platform stand-in: a channel here keeps no pitch between sounds, so the character's own pitch is what its
-    // voice is played at, and the channel's sound now playing takes it too.
-    auto set_pitch = [](lib_character::Character& ch, double pitch) {
-      if (!settings::flag("allow_pitch") || !ch.events_sound_channel) return;
-      ch.pitch = pitch;
-      if (platform::audio::is_playing(*ch.events_sound_channel)) platform::audio::set_pitch(*ch.events_sound_channel, pitch);
-    };
-    set_pitch(*c, *p.events_sound_pitch);
-    lib_object::extend_on_destroy(*c, [set_pitch](DisplayObject& o) {
-      set_pitch(static_cast<lib_character::Character&>(o), 1);
-    });
+    c->set_pitch(*p.events_sound_pitch);
+    lib_object::extend_on_destroy(*c, [](DisplayObject& o) { static_cast<lib_character::Character&>(o).set_pitch(1); });
   }
   (*items)[name] = c;
   return c;

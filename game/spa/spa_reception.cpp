@@ -471,17 +471,8 @@ std::shared_ptr<lib_character::Character> ReceptionScene::add_extra_character(co
   ch->set_char_shadow("show", false);
   (*room->items)[name] = ch;
   if (p.events_sound_pitch) {
-    // A platform stand-in: a channel here keeps no pitch between sounds, so the character's own pitch is what its
-    // voice is played at, and the channel's sound now playing takes it too.
-    auto set_pitch = [](lib_character::Character& c, double pitch) {
-      if (!settings::flag("allow_pitch") || !c.events_sound_channel) return;
-      c.pitch = pitch;
-      if (platform::audio::is_playing(*c.events_sound_channel)) platform::audio::set_pitch(*c.events_sound_channel, pitch);
-    };
-    set_pitch(*ch, *p.events_sound_pitch);
-    lib_object::extend_on_destroy(*ch, [set_pitch](lib_object::DisplayObject& o) {
-      set_pitch(static_cast<lib_character::Character&>(o), 1);
-    });
+    ch->set_pitch(*p.events_sound_pitch);
+    lib_object::extend_on_destroy(*ch, [](lib_object::DisplayObject& o) { static_cast<lib_character::Character&>(o).set_pitch(1); });
   }
   // A touch on her figure counts as a touch on the nail studio's sign.
   std::weak_ptr<lib_character::Character> wc = ch;

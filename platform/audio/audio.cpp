@@ -295,6 +295,7 @@ struct Channel {
   double volume = 1.0;
   double gain = 1.0;  // fade-in of the current play
   double pitch = 1.0;
+  double held_pitch = 1.0;  // what each play starts at
   Fade fade;
   std::deque<Play> plays;
   // Silent mode stands in for the mixer's own state.
@@ -703,6 +704,7 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
     c.ends_ms = g.now_ms + length_ms * (loops + 1);
   }
   c.plays.push_back(Play{sound, options.on_complete, loops, g.now_ms});
+  if (c.held_pitch != 1.0) set_pitch(ch, c.held_pitch);
   return ch;
 }
 
@@ -810,6 +812,17 @@ void set_master_volume(double volume) {
 }
 
 double master_volume() { return g.master; }
+
+bool hold_pitch(int channel, double pitch) {
+  if (!check(channel, "hold_pitch")) return false;
+  if (!(pitch > 0) || !std::isfinite(pitch)) {
+    say("hold_pitch: pitch " + std::to_string(pitch) + " is not a positive rate");
+    return false;
+  }
+  at(channel).held_pitch = pitch;
+  if (busy(channel) && !at(channel).plays.empty()) set_pitch(channel, pitch);
+  return true;
+}
 
 bool set_pitch(int channel, double pitch) {
   if (!check(channel, "set_pitch")) return false;

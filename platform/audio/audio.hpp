@@ -127,8 +127,11 @@ void set_master_volume(double volume);
 double master_volume();
 
 // Playback rate of the sound on a busy channel (1 is normal); every play
-// starts at 1.
+// starts at the channel's held pitch (1 unless hold_pitch changed it).
 bool set_pitch(int channel, double pitch);
 double pitch(int channel);
+// The pitch a channel keeps across plays, as an audio source does: every
+// later play on it starts at that rate, and a sound playing now takes it.
+bool hold_pitch(int channel, double pitch);
 
 }  // namespace platform::audio
