@@ -168,8 +168,7 @@ void KitchenTable::set(const Json& variant) {
     a->fields["id"] = side < 0 ? "left" : "right";
     a->xScale = 0.85f * static_cast<float>(side);
     a->yScale = 0.85f;
-    // Kept: our own table pictures (150 and 120 wide) are narrower than the outer
-    // slots, so at 0.475 x the width the arrows would cover the outer items; they stand clear.
+    // Mended: our table pictures (150, 120 wide) are narrower than the slots; at 0.475 x width the arrows hid the outer items.
     const float clear = spacing + 36 * item_scale + 0.85f * 18 + 1 + static_cast<float>(side) * shift;
     a->x = static_cast<float>(side) * std::max(0.475f * w + (kind == "hospital" ? 6 : 0), clear);
     a->y = kind == "hospital" ? 10 : 5;

@@ -107,7 +107,8 @@ void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& defini
   const Json& d = definition.is_object() ? definition : food_id == 0 ? cooked_food_def("baked") : food_def(food_id);
   if (!d.is_object()) {
     debug("oven_add_food: no food " + std::to_string(food_id));
-    strip_frame(oven, 1);  // an empty oven shows no baking
+    // Mended: a food that cannot be shown leaves the oven empty, and an empty oven's strip shows no baking.
+    strip_frame(oven, 1);
     return;
   }
   auto middle = (*oven.layers)["middle"];

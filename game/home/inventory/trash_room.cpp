@@ -65,8 +65,7 @@ Json Room::order_trash(const Json& record, bool reorder) {
     if (ya != yb) return ya < yb;
     return number(a, "pos", 0) < number(b, "pos", 0);
   });
-  // Only the pieces lying on the floor are restacked: a piece in the player's hand would
-  // otherwise drop behind the table mid-drag whenever another one landed.
+  // Mended: only pieces lying on the floor are restacked; one in the player's hand would drop behind the table mid-drag.
   if (reorder)
     if (auto layer_node = layer("trash"))
       for (const Json& p : list)
@@ -398,7 +397,7 @@ void Room::put_down(const NodePtr& piece) {
   lib_stats::set_game_data(trash_key(), record);
   t->enable(true);
   order_trash(record, true);
-  if (auto p = pet()) {
+  if (auto p = pet(); p && p->isVisible) {
     p->set_eyes_target(nullptr);
     p->reset_eyes();
   }
