@@ -194,7 +194,7 @@ bool notifications_enabled(bool require_init) {
 }
 
 bool check_android_permission() {
-  // The Android permission is the notifications plugin's on this machine: a build without it has none to ask.
+  // A platform stand-in: the notifications plugin holds the Android permission here; a build without it has none.
   if (g.side != Side::Plugin || !g.native) return true;
   return g.native->has_permission();
 }
