@@ -54,8 +54,7 @@ Vungle::Vungle()
     initialized = true;
     const bool has_ids = hook.is_object() && field(hook, "pid") && hook.contains("sid") && !hook["sid"].is_null();
     if (plugin && has_ids) {
-      // The plugin takes a boolean flag: a value of another type counts as absent (the plugin relies on it).
-      const Json restrict = hook.contains("restrict_device_id") && hook["restrict_device_id"].is_boolean()
+      const Json restrict = hook.contains("restrict_device_id") && !hook["restrict_device_id"].is_null()
                                 ? hook["restrict_device_id"]
                                 : Json(lib_ads_utils::vungle_restrict_device_id);
       call("init", {*field(hook, "pid"), hook["sid"], lib_ads_utils::gdpr_consent, lib_ads_utils::gdpr_request, restrict, true});

@@ -464,7 +464,7 @@ bool show_promo_popup(bool notify_not_ready) {
     const auto m = lib_display_metrics::current();
     for (int shadow = 1; shadow >= 0; --shadow) {
       osd::Params p;
-      p.text = kNotReady;
+      p.text = languages::text("promo_not_ready", kNotReady);
       p.font = bold_font();
       p.size = 10;
       p.x = m.center_x + static_cast<float>(shadow);

@@ -79,9 +79,9 @@ void init() {
 }
 
 void init_remote_config(const Json& params) {
-  (void)params;  // the stand-in takes no options
-  // Once a run: the start-up initialises the service to give it its defaults before the fetch step
-  // asks again.
+  // A platform stand-in: the remote-config service of this machine takes no options, so `params` goes nowhere.
+  (void)params;
+  // Kept: the start-up calls this before its defaults and again in its fetch step; the plugin starts once a run.
   if (g.remote_config_inited) return;
   g.remote_config_inited = guarded("init_remote_config", [] { g.plugin->init(); });
 }

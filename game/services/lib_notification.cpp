@@ -71,8 +71,8 @@ std::vector<std::pair<std::size_t, Json>> usable_entries() {
 }
 
 // The language text of the entry at `index` (from 1), or nullopt when the
-// language has none for it (the entry keeps its own text then, rather than
-// going out empty).
+// language has none for it.
+// Mended: a language list shorter than the entries keeps the entry's own text rather than sending it out empty.
 std::optional<std::string> language_text(std::size_t index) {
   const Json* texts = record::find(globals().curr_lang, "notifications");
   if (!texts) return std::nullopt;
@@ -194,7 +194,7 @@ bool notifications_enabled(bool require_init) {
 }
 
 bool check_android_permission() {
-  // The Android permission is the notifications plugin's on this machine: a build without it has none to ask.
+  // A platform stand-in: the notifications plugin holds the Android permission here; a build without it has none.
   if (g.side != Side::Plugin || !g.native) return true;
   return g.native->has_permission();
 }
@@ -283,7 +283,7 @@ bool register_notifications() {
     g.pool.erase(g.pool.begin() + static_cast<std::ptrdiff_t>(at));
     Json entry = entries[chosen].second;
     if (auto text = language_text(entries[chosen].first)) entry["alert"] = *text;
-    // An entry without a text would show the player an empty reminder.
+    // Mended: an entry without a text is left out, as it would show the player an empty reminder.
     if (!entry.contains("alert") || !entry["alert"].is_string()) {
       platform::log::debug("LIB_NOTIFICATION", "WARNING: notification entry " + std::to_string(entries[chosen].first) +
                                                    " has no alert text; slot " + std::to_string(slot + 1) + " left out");
@@ -376,7 +376,8 @@ void set_garden_notification() {
   if (!soonest) return;
   const Json& texts = record::object_or_empty(globals().curr_lang, "notifications_smart");
   const std::string text = record::text(record::object_or_empty(texts, "crops_ready"), "text");
-  if (text.empty()) return;  // a language without the crops text would post an empty notification
+  // Mended: a language without the crops text posts nothing rather than an empty notification.
+  if (text.empty()) return;
   lib_notification::set_notification(
       {{"group", "smart"}, {"tag", "garden"}, {"delay", *soonest + (settings::flag("debug") ? 10 : 300)}, {"text", text}});
 }

@@ -162,6 +162,16 @@ TEST_F(PromoPopup, AFullScreenAdRefusesEveryShowAndTheButtonSaysNotReady) {
   auto text = std::dynamic_pointer_cast<platform::display::Text>(osd::items()[1]->node);
   ASSERT_TRUE(text);
   EXPECT_EQ(text->text(), lp::kNotReady);
+  osd::destroy();
+  const Json lang = globals().curr_lang;
+  globals().curr_lang["promo_not_ready"] = {{"text", "NOCH NICHT BEREIT"}};
+  EXPECT_FALSE(lp::show_promo_popup(true));
+  h->advance(20);
+  ASSERT_EQ(osd::items().size(), 2u);
+  for (const auto& item : osd::items())
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::Text>(item->node)->text(), "NOCH NICHT BEREIT")
+        << "the notice and its shadow speak the player's language";
+  globals().curr_lang = lang;
   lib_ads::state().fullscreen_adverisment_mode = false;
   osd::destroy();
   on("spring", {{"enabled", false}});
