@@ -327,9 +327,14 @@ class BallsortGame : public lib_object::DisplayObject {
     area->add_touch_listener([w, wa, i](const display::TouchEvent& e) {
       auto g = w.lock();
       if (!g) return true;
+      auto a = wa.lock();
+      if (!a) return true;
+      // A tap is the touch that began on this tube, while the board was free:
+      // a finger sliding in from elsewhere, or one laid down during a deal,
+      // lifts nothing when it comes up.
       if (e.phase == "began") {
-        if (auto a = wa.lock()) platform::input::set_focus(a, e.id);
-      } else if (e.phase == "ended" || e.phase == "cancelled") {
+        if (!g->locked) platform::input::set_focus(a, e.id);
+      } else if ((e.phase == "ended" || e.phase == "cancelled") && platform::input::focus(e.id) == a) {
         platform::input::set_focus(nullptr, e.id);
         if (!g->locked && !g->paused) g->select_top_ball(i - 1);
       }

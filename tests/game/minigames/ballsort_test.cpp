@@ -268,6 +268,57 @@ TEST_F(BallsortScene, DropsSquashAndCompletedTubesSweepTheirGlow) {
   }
 }
 
+// Only a touch that began on a tube while the board was free is a tap: a
+// finger laid down during the deal, or one slid onto a tube from the space
+// between tubes, lifts nothing when it comes up; a finger that began on a
+// tube acts on release even off it.
+TEST_F(BallsortScene, OnlyATouchBegunOnAFreeTubeLiftsItsBall) {
+  go("minigame_ballsort");
+  EXPECT_TRUE(h->tap("play_button"));
+  h->advance(400);
+  ASSERT_TRUE(view().locked);
+  auto centre = [&](int t) {
+    auto b = h->find("tube_touch_" + std::to_string(t))->content_bounds();
+    return std::pair{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  };
+  auto [x1, y1] = centre(1);
+  auto [x2, y2] = centre(2);
+  const auto now = [&] { return h->loop().now_ms(); };
+  auto full = [&] {
+    for (int t = 0; t < view().tubes; ++t)
+      if (!view().sort->tubes()[t].empty()) return t;
+    return -1;
+  };
+  const int t = full();
+  ASSERT_GE(t, 0);
+  auto [xt, yt] = centre(t + 1);
+  // Laid down during the deal, lifted after it.
+  platform::input::touch("began", xt, yt, 901, now());
+  h->advance(3400);
+  ASSERT_FALSE(view().locked);
+  platform::input::touch("ended", xt, yt, 901, now());
+  h->frames(2);
+  EXPECT_FALSE(view().sort->lifted_from());
+  // Slid in from between the first two tubes.
+  const float gap = (x1 + x2) / 2;
+  ASSERT_FALSE(h->find("tube_touch_1")->content_bounds().xMax > gap);
+  platform::input::touch("began", gap, y1, 902, now());
+  h->frames(1);
+  platform::input::touch("moved", xt, yt, 902, now());
+  h->frames(1);
+  platform::input::touch("ended", xt, yt, 902, now());
+  h->frames(2);
+  EXPECT_FALSE(view().sort->lifted_from());
+  // Begun on the tube, released off it.
+  platform::input::touch("began", xt, yt, 903, now());
+  h->frames(1);
+  platform::input::touch("moved", gap, 20, 903, now());
+  h->frames(1);
+  platform::input::touch("ended", gap, 20, 903, now());
+  h->frames(2);
+  EXPECT_EQ(view().sort->lifted_from(), std::optional<int>(t));
+}
+
 // The back key: in play it pauses through the interface; on the panel it
 // leaves for the menu.
 TEST_F(BallsortScene, BackKeyPausesInPlayAndLeavesFromThePanel) {
