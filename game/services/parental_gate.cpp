@@ -51,8 +51,8 @@ void debug(const std::string& line) { platform::log::debug("PARENTAL_GATE", line
 
 int addend(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
-// 21..49 and never a multiple of ten: a round number moves up past itself
-// (30 may land on 40, which moves again).
+// 21..49 and never a multiple of ten: a round number moves up past itself.
+// Mended: 30 may land on 40, which moves again, so no addend is ever round.
 int hard_addend(std::mt19937& random) {
   int n = addend(random, 21, 49);
   while (n % 10 == 0) n += addend(random, 1, 49 - n);
@@ -184,7 +184,7 @@ void Dialog::press(const std::string& key) {
     });
     return;
   }
-  debug("a wrong answer; a new question after the shake");
+  debug("a wrong answer; the same question after the shake");
   set_colours(kWrong, kWrong);
   shake(0);
 }
