@@ -237,6 +237,15 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
   s->scroll->name = "scroll";
   (*s->groups)["scroll"] = s->scroll;
   lock_while_disabled(*s, *s->scroll);
+  // A finger on a preview of the switched-off screen passes the preview by; the list under it holds it, so
+  // that the list does not scroll while the screen is off.
+  {
+    std::weak_ptr<HairstyleScreen> ws = s;
+    s->scroll->content->add_touch_listener([ws](const TouchEvent&) {
+      auto self = ws.lock();
+      return self && !self->enabled;
+    });
+  }
   auto data = object_def::data_module("images.cats.skeleton_cat");
   const Json trimmed = preview_skeleton_data(data ? *data : Json(), list);
   const int def_color = default_hair_color_id();
