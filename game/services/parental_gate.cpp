@@ -37,9 +37,8 @@ constexpr std::pair<float, double> kShake[] = {{-5, 40}, {5, 80}, {-5, 80}, {3, 
 struct Module {
   std::optional<bool> on;  // the setting, read once
   std::weak_ptr<Dialog> open;
-  // The questions' own generator: seeded once, from --seed when given (so a
-  // replayed run asks the same questions however many frames came before),
-  // else from the clock.
+  // The questions' own generator: seeded once, from the clock, or from --seed when given.
+  // Kept: the e2e cases replay a --seed run to learn the sum, then answer it in the next run.
   std::optional<std::mt19937> random;
 };
 Module& module() {
