@@ -262,13 +262,15 @@ DialogPtr new_dialog(Request r) {
     return b;
   };
   // A key the finger slides off gives the touch up: coming back and letting go types nothing.
-  auto give_up_when_left = [](const platform::widget::PushButtonPtr& b) {
+  // While the gate shakes or waits after a right answer, a key neither lights up nor types.
+  auto give_up_when_left = [weak](const platform::widget::PushButtonPtr& b) {
     b->clear_listeners();
     std::weak_ptr<platform::widget::PushButton> wb = b;
     auto left = std::make_shared<bool>(false);
-    b->add_touch_listener([wb, left](const pd::TouchEvent& e) {
+    b->add_touch_listener([wb, left, weak](const pd::TouchEvent& e) {
       auto k = wb.lock();
       if (!k) return false;
+      if (auto s = weak.lock(); s && !s->enabled && !k->pressed()) return true;
       if (e.phase == "began") *left = false;
       else if (*left) return true;
       if (e.phase == "moved" && !platform::widget::is_within_bounds(*k, e.x, e.y)) {
