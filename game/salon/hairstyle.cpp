@@ -47,7 +47,8 @@ std::shared_ptr<HairstyleChair> new_hairstyle_chair(const ObjectParams& p) {
   ch->xScale = ch->yScale = 0.95f;
   c->add_layer("particles");
   auto hf = c->add_layer("dryer_hood_f");
-  // Lowered (90 down), the hood's rim comes to the seated pet's brow.
+  // Mended: 15 lower than the art's own place, so that lowered (90 down) the hood's rim comes to the seated
+  // pet's brow and covers its head instead of hanging above it.
   c->add_picture("dryer_hood_b", "hairstyle_maker_back.png", 127, 231, hb.get(), 0, -285);
   c->add_picture("chair", "hairstyle_chair.png", 158, 149, chair.get(), 0, 0, 125.0f / 149);
   auto t = c->add_area("character_touch", chair.get(), 0, -75, 100, 90);
@@ -184,8 +185,8 @@ Json preview_skeleton_data(const Json& skeleton, const Json& hair_list) {
   const Json& all = d.value("skins", Json::object());
   for (const auto& k : keep)
     if (all.contains(k.get<std::string>())) skins[k.get<std::string>()] = all[k.get<std::string>()];
-  // The default skin holds the head itself, and the body with it: of it only
-  // the slots on the head's bones stay, so that each preview is a head.
+  // Mended: the default skin holds the head itself (the hair skins hold only
+  // the hair), so its slots on the head's bones stay and each preview is a head.
   if (all.contains("default") && all["default"].is_object()) {
     std::map<std::string, std::string> parent_of, bone_of;
     for (const auto& b : d.value("bones", Json::array()))
@@ -236,6 +237,15 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
   s->scroll->name = "scroll";
   (*s->groups)["scroll"] = s->scroll;
   lock_while_disabled(*s, *s->scroll);
+  // A finger on a preview of the switched-off screen passes the preview by; the list under it holds it, so
+  // that the list does not scroll while the screen is off.
+  {
+    std::weak_ptr<HairstyleScreen> ws = s;
+    s->scroll->content->add_touch_listener([ws](const TouchEvent&) {
+      auto self = ws.lock();
+      return self && !self->enabled;
+    });
+  }
   auto data = object_def::data_module("images.cats.skeleton_cat");
   const Json trimmed = preview_skeleton_data(data ? *data : Json(), list);
   const int def_color = default_hair_color_id();

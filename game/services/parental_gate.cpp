@@ -37,9 +37,8 @@ constexpr std::pair<float, double> kShake[] = {{-5, 40}, {5, 80}, {-5, 80}, {3, 
 struct Module {
   std::optional<bool> on;  // the setting, read once
   std::weak_ptr<Dialog> open;
-  // The questions' own generator: seeded once, from --seed when given (so a
-  // replayed run asks the same questions however many frames came before),
-  // else from the clock.
+  // The questions' own generator: seeded once, from the clock, or from --seed when given.
+  // Kept: the e2e cases replay a --seed run to learn the sum, then answer it in the next run.
   std::optional<std::mt19937> random;
 };
 Module& module() {
@@ -51,8 +50,8 @@ void debug(const std::string& line) { platform::log::debug("PARENTAL_GATE", line
 
 int addend(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
-// 21..49 and never a multiple of ten: a round number moves up past itself
-// (30 may land on 40, which moves again).
+// 21..49 and never a multiple of ten: a round number moves up past itself.
+// Mended: 30 may land on 40, which moves again, so no addend is ever round.
 int hard_addend(std::mt19937& random) {
   int n = addend(random, 21, 49);
   while (n % 10 == 0) n += addend(random, 1, 49 - n);
@@ -184,7 +183,7 @@ void Dialog::press(const std::string& key) {
     });
     return;
   }
-  debug("a wrong answer; a new question after the shake");
+  debug("a wrong answer; the same question after the shake");
   set_colours(kWrong, kWrong);
   shake(0);
 }
@@ -263,13 +262,15 @@ DialogPtr new_dialog(Request r) {
     return b;
   };
   // A key the finger slides off gives the touch up: coming back and letting go types nothing.
-  auto give_up_when_left = [](const platform::widget::PushButtonPtr& b) {
+  // While the gate shakes or waits after a right answer, a key neither lights up nor types.
+  auto give_up_when_left = [weak](const platform::widget::PushButtonPtr& b) {
     b->clear_listeners();
     std::weak_ptr<platform::widget::PushButton> wb = b;
     auto left = std::make_shared<bool>(false);
-    b->add_touch_listener([wb, left](const pd::TouchEvent& e) {
+    b->add_touch_listener([wb, left, weak](const pd::TouchEvent& e) {
       auto k = wb.lock();
       if (!k) return false;
+      if (auto s = weak.lock(); s && !s->enabled && !k->pressed()) return true;
       if (e.phase == "began") *left = false;
       else if (*left) return true;
       if (e.phase == "moved" && !platform::widget::is_within_bounds(*k, e.x, e.y)) {

@@ -58,9 +58,8 @@ class Dialog : public platform::display::Node {
 };
 using DialogPtr = std::shared_ptr<Dialog>;
 
-// The gate is on unless the setting `parental_gate` is exactly false (made
-// safe: a build that forgets the key still asks a grown-up first); the
-// setting is read once, at the first question.
+// The gate is on only when the setting `parental_gate` is exactly true; the
+// setting is read once, at the first question, and later changes are not seen.
 bool is_enabled();
 // With the gate off: runs `success_callback` at once and returns null.
 // Otherwise builds and shows a new gate.

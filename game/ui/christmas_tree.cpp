@@ -220,8 +220,10 @@ TreePtr new_christmas_tree(pd::TouchListener listener) {
       const std::string cat = e["category_name"].get<std::string>();
       const int index = e["item_index"].get<int>();
       const DecorationItem* item = find_item(cat, index);
-      if (item->single() || item->group != layer_name) {
-        debug(std::string(key) + " entry " + std::to_string(i + 1) + " (" + cat + ") does not hang on that layer; left out");
+      // Mended: a whole-tree overlay has its one place and is read from its own key; listed among the
+      // free decorations it would hang a second time.
+      if (item->single()) {
+        debug(std::string(key) + " entry " + std::to_string(i + 1) + " (" + cat + ") is no free decoration; left out");
         continue;
       }
       auto pic = new_decoration(cat, index);

@@ -117,7 +117,8 @@ TEST_F(TreeTest, BadFileEntriesAreLeftOutWithADebugLine) {
                       {{"category_name", "ball"}, {"item_index", 99}, {"pos_x", 0}, {"pos_y", -50}, {"flip", 1}},
                       {{"category_name", "ball"}, {"item_index", 2}, {"pos_x", "left"}, {"pos_y", -50}, {"flip", 1}},
                       {{"category_name", "ball"}, {"item_index", 3}, {"pos_x", 10}, {"pos_y", -50}, {"flip", 3}},
-                      {{"category_name", "light"}, {"item_index", 1}, {"pos_x", 10}, {"pos_y", -50}, {"flip", 1}}}},
+                      {{"category_name", "light"}, {"item_index", 1}, {"pos_x", 10}, {"pos_y", -50}, {"flip", 1}},
+                      {{"category_name", "garland"}, {"item_index", 1}, {"pos_x", 0}, {"pos_y", -50}, {"flip", 1}}}},
                     {"lights", "many"}},
                    ct::kTreeFile);
   auto t = build();
@@ -127,9 +128,12 @@ TEST_F(TreeTest, BadFileEntriesAreLeftOutWithADebugLine) {
   EXPECT_FALSE(t->items->count("garland"));
   ASSERT_EQ(t->layer("other")->num_children(), 1u) << "only the ball with a bad flip stays, unmirrored";
   EXPECT_EQ(t->layer("other")->children()[0]->xScale, 1);
-  EXPECT_EQ(t->light_count(), 0u) << "a light listed among the others is left out";
+  ASSERT_EQ(t->light_count(), 1u) << "a light listed among the others hangs on the light layer";
+  EXPECT_EQ(t->layer("light")->children()[0]->x, 10);
+  EXPECT_FALSE(t->items->count("garland")) << "a garland listed among the others is left out";
+  EXPECT_EQ(t->layer("garland")->num_children(), 0u);
   for (const char* line : {"lights_mode 7", "tree_index 99", "names no category", "names no item", "has no position",
-                           "flip 3", "does not hang on that layer", "lights is no list"})
+                           "flip 3", "is no free decoration", "lights is no list"})
     EXPECT_TRUE(platform::log::contains(line)) << line;
   // A file that is no JSON: the plain tree.
   t->destroy();

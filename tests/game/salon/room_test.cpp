@@ -262,3 +262,30 @@ TEST_F(SalonTest, ThePreviewsShareASkeletonOfTheHeadAndItsHairstyles) {
   EXPECT_TRUE(d["skins"].contains("wardrobe_head_hair"));
   EXPECT_TRUE((*data)["skins"]["default"].contains("body")) << "the pet's own data keeps its body";
 }
+
+// A switched-off screen lets a finger on a preview pass, and the list under
+// it stays where it is; switched on again, the same drag scrolls it.
+TEST_F(SalonTest, ADisabledHairstyleScreenDoesNotScroll) {
+  frame_step(9000);
+  auto screen = obj<sh::HairstyleScreen>("hairstyle_screen");
+  ASSERT_TRUE(screen);
+  auto preview = screen->item("hairstyle_3");
+  ASSERT_TRUE(preview);
+  auto drag = [&] {
+    const auto b = preview->content_bounds();
+    const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+    platform::input::touch("began", x, y, ++finger, frame_ms);
+    for (int i = 1; i <= 6; ++i) {
+      frame_step(16);
+      platform::input::touch("moved", x, y - 10.0f * i, finger, frame_ms);
+    }
+    platform::input::touch("ended", x, y - 60, finger, frame_ms);
+    frame_step(50);
+  };
+  screen->enable(false);
+  drag();
+  EXPECT_FLOAT_EQ(screen->scroll->content->y, -72) << "the list keeps its place while the screen is off";
+  screen->enable(true);
+  drag();
+  EXPECT_LT(screen->scroll->content->y, -72) << "switched on, the drag scrolls the list";
+}

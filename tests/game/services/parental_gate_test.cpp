@@ -5,6 +5,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/widget/push_button.hpp"
 #include "services_fixture.hpp"
 
 namespace {
@@ -146,6 +147,17 @@ TEST_F(ParentalGate, AWrongAnswerShakesAndKeepsTheSum) {
   EXPECT_FALSE(gate->enabled);
   ASSERT_TRUE(h->tap("gate_key_5"));  // ignored while it shakes
   EXPECT_TRUE(gate->typed.empty());
+  {
+    auto key = std::dynamic_pointer_cast<platform::widget::PushButton>(h->find("gate_key_7"));
+    ASSERT_NE(key, nullptr);
+    const auto c = key->parent()->local_to_content(key->x, key->y);
+    platform::input::touch("began", c.x, c.y, 9, h->loop().now_ms());
+    h->frames(1);
+    EXPECT_FALSE(key->pressed()) << "a key does not light up while the gate shakes";
+    platform::input::touch("ended", c.x, c.y, 9, h->loop().now_ms());
+    h->frames(1);
+    EXPECT_TRUE(gate->typed.empty());
+  }
   h->advance(500);
   EXPECT_TRUE(gate->enabled);
   EXPECT_EQ(first.a * 100 + first.b, gate->question.a * 100 + gate->question.b) << "the same sum is asked again";
