@@ -77,8 +77,8 @@ void after(double ms, std::function<void()> fn) {
 }
 
 // Asks `ready` every 100 ms; once it answers true, `then` runs. After 30 s
-// without it, `gave_up` runs instead: mended: a scene that never shows
-// ends the series with a line rather than a poll that runs for ever.
+// without it, `gave_up` runs instead.
+// Mended: a scene that never shows is named in an error line and passed by, not waited for silently for ever.
 void poll(std::function<bool()> ready, std::function<void()> then, std::function<void()> gave_up) {
   auto& h = st().holder;
   if (!h) return;
@@ -222,7 +222,7 @@ void frame_town(double step, bool keep_pet, float strip_w) {
   }
   if (auto* town = dynamic_cast<home_zorarerar::TownScene*>(scene); town && town->pet && !keep_pet)
     town->pet->isVisible = false;
-  // The town's clip is the screen's width: widened with the sky, or it would cut every strip to the screen.
+  // Mended: the town's clip is widened with the sky, or it would cut every strip to the screen's width.
   for (const char* name : {"sky", "sky_night", "darkness", "town_clip"})
     if (auto n = scene->view->find(name)) n->set_width(strip_w);
   widen_land(*world);
@@ -274,7 +274,7 @@ void export_previews() {
 }
 
 void export_world_previews(double step, bool keep_pet, double factor) {
-  // A step of 0 would never get round the map.
+  // Mended: a step or width factor of 0 or less would never get round the map, so nothing starts.
   if (!(step > 0) || !(factor > 0)) {
     print("ERROR: export_world_previews needs a step and a width factor above 0");
     return;

@@ -117,7 +117,7 @@ void MemMonitor::load_data(const nlohmann::json& values) {
 
 void MemMonitor::measure(double now_ms, double heap_kb, double texture_bytes) {
   nlohmann::json values = nlohmann::json::object();
-  // Nothing here collects garbage: the heap in use is the live data already.
+  // A platform stand-in: native code has no garbage to collect first, so malloc's heap in use is the live data.
   if (monitor.show_mem) {
     const double v = heap_kb / 1000;
     mem_high = std::max(mem_high, v);
@@ -147,12 +147,8 @@ MemMonitorPtr new_osd_mem_monitor(const MonitorOptions& options) {
   if (!lib_osd_windows::initialized()) return nullptr;
   const auto& m = display::stage().metrics();
   lib_osd_windows::WindowOptions wo = options;
-  // The shared window options have no "not given", so (0, 0) stands for the
-  // default place; a given x with y 0 is pushed inside by fix_coords.
-  if (wo.x == 0 && wo.y == 0) {
-    wo.x = m.contentWidth / 2;
-    wo.y = m.screenOriginY;
-  }
+  wo.x = options.x.value_or(m.contentWidth / 2);
+  wo.y = options.y.value_or(m.screenOriginY);
   wo.no_size = true;
   auto mon = std::make_shared<MemMonitor>();
   mon->monitor = options;

@@ -13,10 +13,12 @@ namespace lib_osd_mem_monitor {
 
 namespace display = platform::display;
 
-// The monitor's rows and its window; a window left at (0, 0) goes to the top edge's centre.
+// The monitor's rows and its window. Its place hides the window's: x not given
+// is the screen's centre, y not given the visible screen's top edge.
 struct MonitorOptions : lib_osd_windows::WindowOptions {
   MonitorOptions() { idx = "mem_monitor"; }
   bool show_mem = true, show_tex = true, show_fps = true;
+  std::optional<float> x, y;
 };
 
 class MemMonitor : public lib_osd_windows::OsdWindow {
