@@ -381,8 +381,7 @@ void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, 
     p.fadeout_delay = popup.value("fade", 50.0);
     p.distance = popup.value("distance", 0.0f);
     p.delay = popup.value("play_delay", 0.0);
-    // Two popups won at one spot (two balloons in one bounce) would print
-    // over each other; the later one starts just above.
+    // Mended: two popups won at one spot (two balloons in one bounce) printed over each other; the later one starts just above.
     const float width = 0.6f * p.size * static_cast<float>(p.text.size());
     p.y = clear_popup_spot(p.group.get(), p.x, p.y, width, p.size,
                            p.delay + p.scalein_time + p.fadeout_delay + p.fadeout_time);
@@ -613,9 +612,7 @@ void MinigameUI::debug_event(bool on) {
 bool MinigameUI::on_back_button(bool force) {
   if (back_button_disabled && !force) return true;
   namespace scene = platform::scene;
-  // A dialog or shop of the main interface opened from a popup closes first,
-  // also over a shop after the results: hiding the shop under an open dialog
-  // would leave the dialog standing over the results with nothing under it.
+  // Mended: an open dialog closes before a shop under it, or hiding the shop would leave the dialog over the results alone.
   if (current_state == "continue" || current_state == "level_done" || current_state == "game_over")
     if (home_lib_interface::onBackButtonPressed(true)) return false;
   const bool overlay = !scene::overlay_name().empty();

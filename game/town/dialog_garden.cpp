@@ -81,7 +81,7 @@ std::string ProgressTimer::text() const {
 float ProgressTimer::fill() const {
   const std::int64_t t = now ? now() : clock_now();
   const double r = std::max<std::int64_t>(0, end_time - t);
-  // A zero or negative length counts as over: the least fill, never a division by zero.
+  // Mended: a zero or negative length counts as over: the least fill, never a division by zero.
   if (time_diff <= 0) return 0.001f;
   return static_cast<float>(std::max(0.001, r / time_diff));
 }
@@ -279,7 +279,7 @@ FrameDialogPtr new_grow_timer_dialog(const GrowTimerParams& p) {
   lang_line(*d, milk ? "intf_play_now" : "intf_finish_now", 55 + 13, st.font_text, st.color_teal, "finish_text");
 
   std::weak_ptr<FrameDialog> weak = d;
-  // The countdown's end closes this dialog (the crop is ripe, the cow awake), logging nothing.
+  // Mended: the countdown's end closes this dialog itself, which may sit in the town's popup slot, not the main interface's.
   bar->on_end = [weak] {
     if (auto s = weak.lock()) s->close();
   };

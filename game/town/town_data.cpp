@@ -74,8 +74,7 @@ Json build_places() {
   Json city_hair = place("city_hairdresser", "city_hairdresser", 0, -27, "map_back");
   city_hair["speed_factor"] = 0.9;
   t.push_back(city_hair);
-  // platform stand-in: our sea picture hangs over the road, so this piece, before the shore where the pet
-  // still walks, is drawn as the sea seen beyond the land.
+  // A platform stand-in: our sea picture hangs over the road, so this piece by the walkable shore is the far sea.
   Json sea_1_1 = place("sea_1_1", "sea_far", 18, 0);
   sea_1_1["ambient"] = {{"day", "amb_sea"}, {"night", "amb_sea_night"}, {"offset", -8}};
   t.push_back(sea_1_1);
@@ -234,7 +233,7 @@ const Json& town_places() {
 
 const Json& map_layouts() {
   static const Json l = [] {
-    // platform stand-in: the house's windows, door and number sit where our wall pictures have their openings
+    // A platform stand-in: the house's windows, door and number sit where our wall pictures have their openings
     Json j = Json::parse(R"({
     "pomsi_mobile": [
       {"name": "body", "def": "car_body_def", "def_id": 1, "anchor_y": 1, "y": -12, "touchable": true, "mirror": true},

@@ -120,6 +120,7 @@ MapImage new_map_image(const Json& def, pd::Node* parent) {
   };
   const std::string module = text("sprite_data"), image = text("image");
   if (!module.empty()) {
+    // Mended: a sheet module that cannot be read leaves the plain image on the map, not an empty spot.
     std::string why;
     out.object = sheet_sprite(parent, def, module, image, out, why);
     if (!out.object)

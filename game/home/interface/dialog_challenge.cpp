@@ -28,7 +28,7 @@ using utils::whole_text;
 
 std::string completed_line(int day) {
   LangText d = lang_text("intf_day");
-  // Joined by a space: neither entry carries one at its edge.
+  // Mended: joined by a space, as neither entry carries one at its edge and the two words would run together.
   if (d.is_formated)
     return get_text("intf_day", std::nullopt, std::nullopt, Json::array({day})) + " " + get_text("intf_ch_completed");
   return get_text("intf_ch_completed");
@@ -199,7 +199,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
   auto d = new_frame_dialog(o, hud);
   d->name = "daily_challenge_dialog";
   if (!lib_daily_challenge::is_challenge_valid()) {
-    // Replaced once; a record still stale after that is shown as it is.
+    // Mended: replaced once only; a record still stale after a new task is shown, not replaced again without end.
     if (stale_resets == 0) {
       stale_resets = 1;
       d->isVisible = false;
@@ -223,7 +223,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
   d->add_separator(170, y);
   auto line = d->add_text(d->front().get(), completed ? completed_line(current_day) : lib_daily_challenge::get_challenge_name(),
                           0, y + 25, st.font_title, st.color_amber, "challenge_text");
-  // Shrunk to fit: a long task text would run past the box's edges.
+  // Mended: shrunk to fit, as a long task text would run past the box's edges.
   fit_width(*line, 280);
   const std::string label = get_text(completed ? "intf_next" : "intf_time_left");
   const float clock_y = line->y - line->height() * line->yScale / 2 + 46;
@@ -265,7 +265,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
       day_label = get_text("intf_today");
     } else {
       LangText ds = lang_text("intf_day_small");
-      // A space between: the plain entry carries none, and "Day1" would run together.
+      // Mended: a space between, as the plain entry carries none and "Day1" would run together.
       day_label = ds.is_formated ? get_text("intf_day_small", std::nullopt, std::nullopt, Json::array({r.label}))
                                  : ds.text + " " + r.label;
     }
