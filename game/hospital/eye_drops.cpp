@@ -68,8 +68,8 @@ void EyeDrops::create(const std::string& image, float w, float h) {
 }
 
 namespace {
-// How far a drop falls from the nozzle before it lands. Kept short: the nozzle the child aims is where the drop
-// goes in, so a drop seen to fall 30 px on would land off the eye the nozzle is over.
+// How far a drop falls from the nozzle before it lands.
+// Mended: a short fall from the drawn nozzle tip, so the drop goes in where the child aims, not 18 px further on.
 constexpr float kDropFall = 6;
 }  // namespace
 

@@ -256,8 +256,8 @@ std::shared_ptr<AccessoriesBin> new_accesories_bin(float x, float y, Node* group
   auto back = bin->add_layer("back");
   bin->add_layer("middle");
   auto front = bin->add_layer("front");
-  // The poster hangs from a pin 5 % of its height below its top edge.
-  auto poster = hall_image(back.get(), "poster.png", 70, 105, -3, -194.25f - 52.5f + 5.25f, 0.5f, 0.05f);
+  // The poster hangs from a pin 5 % of its height below its top edge, on the wall at the clock's height.
+  auto poster = hall_image(back.get(), "poster.png", 70, 105, -3, -194.25f, 0.5f, 0.05f);
   (*bin->items)["poster"] = poster;
   (*bin->items)["shadow"] = hall_image(back.get(), "trashcan_shadow.png", 55, 35, 0, 5, 0.5f, 1);
   (*bin->items)["back"] = hall_image(back.get(), "trashcan_back.png", 53, 71, 0, 0, 0.5f, 1);

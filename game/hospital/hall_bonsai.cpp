@@ -77,7 +77,7 @@ std::shared_ptr<Bonsai> new_bonsai(float x, float y, Node* group) {
 void Bonsai::place_field() {
   auto f = particles::find_field("bonsai");
   if (!f) return;
-  // The field lies in screen points: it follows the bonsai as the hall scrolls.
+  // A platform stand-in: the particle library's fields lie in content points; the field follows the scrolling bonsai.
   const auto c = local_to_content(0, -32);
   f->settings.x = c.x;
   f->settings.y = c.y;

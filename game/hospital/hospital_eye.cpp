@@ -136,7 +136,7 @@ class EyeTray : public Tray {
       b->alpha = 0;
       (*stick->items)["dirt_a"] = a;
       (*stick->items)["dirt_b"] = b;
-      // The cotton buds at both ends.
+      // Mended: the stick works with the cotton buds drawn at its ends, which turn and scale with it, not fixed offsets.
       set_action_point(*stick, -37.5f, -37.5f);
       set_action_point(*stick, 37.5f, 37.5f, nullptr, "b");
       stick->xScale = stick->yScale = 0.75f;
@@ -173,7 +173,7 @@ class EyeTray : public Tray {
       tube->original_rotation = -45;
       tube->offset_x = -32;
       tube->offset_y = 38;
-      // The nozzle, under the cap.
+      // Mended: the cream comes out of the nozzle drawn under the cap, not a fixed point beside the turned tube.
       set_action_point(*tube, 0, -54.5f);
       tube->pickup_sound = "eye_balm_pickup";
       tube->drop_sound = "eye_balm_drop";
@@ -407,7 +407,7 @@ class EyeTray : public Tray {
     auto A = action_point(t), B = action_point(t, "b");
     auto dl = p->slot_image("eye_l_dirt"), dr = p->slot_image("eye_r_dirt");
     if (!dl || !dr) return;
-    // A bud cleans what it touches: its middle within its own size of the dirt's picture.
+    // Mended: a bud cleans the dirt its middle touches (within its own size), not any dirt up to 40 px away.
     constexpr float bud = 8;
     const bool a_left = on_picture(*dl, A, bud), b_left = on_picture(*dl, B, bud);
     const bool a_near = a_left || on_picture(*dr, A, bud), b_near = b_left || on_picture(*dr, B, bud);

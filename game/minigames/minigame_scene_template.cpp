@@ -377,7 +377,7 @@ void MinigameScene::start(const Json& params) {
     return;
   }
   view->insert(game.object);
-  // Kept: basketball and football centre their 360-point scenery on the content,
+  // Basketball and football centre their 360-point scenery on the content,
   // so -20 minus the screen top ends it at the visible bottom on every screen.
   if (row.raise_game_object) game.object->y = -20 - screen_top;
   if (row.dream) {

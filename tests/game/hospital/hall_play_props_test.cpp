@@ -14,6 +14,7 @@
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/particles/emitter_file.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/game/display/wav_fixture.hpp"
 #include "tests/game/hospital/hall_fixture.hpp"
@@ -176,6 +177,17 @@ TEST_F(HallProps, ThePosterSwingsWithinItsClampAndSettles) {
   bin->poster_touch(ev("ended", pin.x - 60, pin.y + 20));
   h->advance(2600);
   EXPECT_NEAR(poster->rotation, 0, 0.5);
+}
+
+// The poster hangs whole on the wall above the bin: its pin 194.25 points
+// above the bin's foot, its top edge inside the screen.
+TEST_F(HallProps, ThePosterHangsWholeOnTheWallAboveTheBin) {
+  auto bin = std::dynamic_pointer_cast<hr::AccessoriesBin>(room->item("accesories_bin"));
+  auto poster = bin->items->at("poster");
+  const auto pin = at(*poster), foot = at(*bin);
+  EXPECT_NEAR(pin.y, foot.y - 194.25f, 0.01f);
+  EXPECT_GT(pin.y - 0.05f * 105, platform::display::stage().metrics().screenOriginY) << "the top edge shows";
+  EXPECT_LT(pin.y + 0.95f * 105, at(*bin->items->at("back")).y - 71) << "it hangs above the bin";
 }
 
 TEST_F(HallProps, SixPoursEmptyTheTankTheSeventhClicksAndATapRefills) {
