@@ -389,9 +389,7 @@ void TownScene::on_end_shop_mode() {
 }
 
 void TownScene::set_cooked_food(bool done) {
-  // The grill's overlay is gone either way: the town takes touches again.
-  home_lib_interface::enable_interface(true);
-  enable(true);
+  // The grill opens over a town that stays enabled; a meal not cooked changes nothing here.
   if (!done || !world) return;
   // The grill's scene wrote grill_food_cooked at its last press; the town
   // only shows the meal.

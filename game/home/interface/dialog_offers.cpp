@@ -442,11 +442,13 @@ FrameDialogPtr new_reward_for_video_dialog(MainInterface* hud, DialogCallback ca
     o.log_video_dialog_event = event;
     o.log_video_dialog_video = "always";
   };
-  // The opener gets the closing touch itself, marked as the exit.
+  // The opener gets the closing touch itself, marked as the exit. A touch
+  // counts only on the object it began on.
   auto closing_touch = std::make_shared<Json>(Json::object());
-  d->raw_touch = [closing_touch](const pd::TouchEvent& e, const NodePtr& target) {
+  d->act_where_touch_began();
+  d->raw_touch = [closing_touch, focus = d->raw_touch](const pd::TouchEvent& e, const NodePtr& target) {
     if (e.phase == "ended") *closing_touch = price_event(e, target);
-    return false;
+    return focus(e, target);
   };
   std::weak_ptr<FrameDialog> weak = d;
   d->on_exit = [weak, callback, remember, closing_touch] {

@@ -249,6 +249,14 @@ TEST_F(Offers, RewardForVideoBadgeCloseRecordAndTheTagLeftToTheOpener) {
   EXPECT_NE(slot(), nullptr);
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(analytics("rewarded_video_food_shop").empty());
+  // A finger put on the box and lifted over the dim image closes nothing.
+  touch("began", 240, 150);
+  touch("moved", 30, 300);
+  touch("ended", 30, 300);
+  ++finger;
+  frame_step(50);
+  EXPECT_NE(slot(), nullptr);
+  EXPECT_TRUE(answers.empty());
   tap(30, 300);
   frame_step(300);
   EXPECT_EQ(slot(), nullptr);
