@@ -247,7 +247,7 @@ std::shared_ptr<Paw> new_paw(PawParams p) {
   if (p.id.is_number_integer()) fur = p.id.get<int>();
   else debug("fur colour id " + p.id.dump() + " is no whole number; the first paw is shown");
   std::string file = std::string(kDir) + "paws/paw" + std::to_string(fur) + ".png";
-  // A fur without a paw picture of its own shows the first one rather than an empty paw.
+  // Mended: a fur without a paw picture of its own shows the first one rather than an empty paw.
   if (!pd::texture_file_exists(file)) {
     debug("no paw picture for fur colour id " + std::to_string(fur) + " (" + file + ")");
     if (fur != 1 && pd::texture_file_exists(std::string(kDir) + "paws/paw1.png")) file = std::string(kDir) + "paws/paw1.png";
