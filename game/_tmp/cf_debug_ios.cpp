@@ -56,7 +56,7 @@ void init() {
     // The native utilities exist only in Apple store builds with native plugins, never in the simulator.
     if (!platform::device::is_simulator() && settings::flag("kestroEnterprise") &&
         settings::text("targetPlatform") == "itunes") {
-      // No package search: the native utilities' stand-in is linked into every build, so it is always found.
+      // A platform stand-in: no package search, the native utilities are linked into every build and always found.
       s.plugin = true;
       platform::plugins::nativeutils().SetDebugMode(settings::flag("debug"));
     }

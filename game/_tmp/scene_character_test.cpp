@@ -508,7 +508,7 @@ std::vector<Failure> check(const nlohmann::json& texts, pd::Node& into, float& y
     k->anchorY = 0;
     k->tint = {1, 0, 0, 1};
     y += 15;
-    // Stand-in: the bitmap font's own missing-glyph flag plays the global dbg_missing_bitmap_char.
+    // A platform stand-in: the bitmap font's own missing-glyph flag plays the global dbg_missing_bitmap_char.
     platform::bmfont::set_missing_glyph_flag(false);
     auto t = platform::bmfont::new_bitmap_text(&into, text, cx, y, font, 16);
     t->name = "text_" + std::to_string(n);
@@ -530,16 +530,19 @@ std::vector<Failure> check(const nlohmann::json& texts, pd::Node& into, float& y
     const std::string key = it.key();
     if (key == "notifications" || key == "notifications_smart") continue;
     const Json& v = it.value();
-    if (!v.is_object()) continue;
-    if (v.contains("text")) {
+    if (v.is_object() && v.contains("text")) {
       one(key, record::to_text(v["text"]));
       continue;
     }
+    // A list of texts is a group as well, its sub-keys the places 1, 2, ...
+    if (!v.is_object() && !v.is_array()) continue;
+    std::size_t place = 0;
     for (auto sub = v.begin(); sub != v.end(); ++sub) {
+      const std::string sub_key = v.is_array() ? std::to_string(++place) : sub.key();
       const Json& r = sub.value();
       const bool has_text = r.is_object() && r.contains("text");
-      if (!has_text) debug("no text: " + key + " - " + sub.key());
-      one(key + " - " + sub.key(), has_text ? record::to_text(r["text"]) : "nil");
+      if (!has_text) debug("no text: " + key + " - " + sub_key);
+      one(key + " - " + sub_key, has_text ? record::to_text(r["text"]) : "nil");
     }
   }
   return out;

@@ -101,11 +101,9 @@ Ironsource::Ironsource()
       debug("enable_admob_test_mode not available");
       return;
     }
-    // The hashed device id is an identifier: it leaves only for a debug build.
-    if (on && !lib_ads_contract::debug_on()) {
+    // Printed whatever the debug switch says: the debug printer is silent in such a build.
+    if (on && !lib_ads_contract::debug_on())
       platform::log::notice("LIB_ADS_IRONSOURCE", "WARNING: SETTING ADMOB TEST MODE IN PRODUCTION BUILD !!!");
-      return;
-    }
     std::optional<std::string> id;
     if (!on) {
       id = "";

@@ -319,6 +319,7 @@ std::vector<Row> rows() {
     r.max_steps = max != entry.end() && max->is_number() && max->get<double>() > 0 ? max->get<double>() : 1;
     auto idx = entry.find("name_index");
     const int i = idx != entry.end() && idx->is_number_integer() ? idx->get<int>() : 0;
+    // Mended: an entry without its own place, or on a taken one, is listed last instead of lost from the list and count.
     if (i < 1 || i > 1000) {
       debug("WARNING: achievement " + id + " has no name_index; listed last");
       extra.push_back(std::move(r));

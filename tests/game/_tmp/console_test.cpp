@@ -169,3 +169,20 @@ TEST(FontTest, EntriesWithoutTextAndCharactersTheFontLacks) {
   EXPECT_GT(y, 15);
   group->remove_self();
 }
+
+// A list of texts (such as the achievements' names) is checked text by text,
+// each under its place in the list.
+TEST(FontTest, AListOfTextsIsCheckedTextByText) {
+  test_support::TempHome home("font-test-list");
+  settings::load({{"targetPlatform", "windows"}});
+  auto group = platform::display::new_group(nullptr);
+  const Json texts = {{"font_name", "SourceSans"},
+                      {"names", Json::array({{{"title", "x"}, {"text", "Fine"}}, {{"text", "C\xEE\x80\x80"}}})},
+                      {"notifications", Json::array({{{"text", "\xEE\x80\x80"}}})}};
+  float y = 15;
+  const auto failures = scene_font_test::check(texts, *group, y);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].key, "names - 2");
+  EXPECT_EQ(failures[0].text, "C\xEE\x80\x80");
+  group->remove_self();
+}

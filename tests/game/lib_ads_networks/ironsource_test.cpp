@@ -169,7 +169,7 @@ TEST_F(IronsourceTest, ImpressionsReachAttributionAndAnalyticsAsTheSettingsSay) 
   EXPECT_TRUE(platform::log::contains("impression data is not a JSON record; ignored"));
 }
 
-TEST_F(IronsourceTest, AdmobTestModeSendsTheHashedIdOnlyInADebugBuild) {
+TEST_F(IronsourceTest, AdmobTestModeSendsTheHashedIdAndWarnsOutsideADebugBuild) {
   settings::set("nativeutils_disabled", false);
   platform::plugins::nativeutils().set_android_id("0123456789abcdef");
   auto a = make<Ironsource>();
@@ -183,13 +183,14 @@ TEST_F(IronsourceTest, AdmobTestModeSendsTheHashedIdOnlyInADebugBuild) {
 
   settings::set("debug", false);
   a->enable_admob_test_mode(true);
-  EXPECT_EQ(a->plugin->count("enable_admob_test_mode"), 2) << "nothing sent outside a debug build";
+  EXPECT_EQ(a->plugin->count("enable_admob_test_mode"), 3) << "a production build still switches, after the warning";
+  EXPECT_EQ(a->plugin->last("enable_admob_test_mode")->args[0], sent);
   EXPECT_TRUE(platform::log::contains("WARNING: SETTING ADMOB TEST MODE IN PRODUCTION BUILD !!!"));
 
   settings::set("debug", true);
   a->platform_name = [] { return std::string("linux"); };
   a->enable_admob_test_mode(true);
-  EXPECT_EQ(a->plugin->count("enable_admob_test_mode"), 2);
+  EXPECT_EQ(a->plugin->count("enable_admob_test_mode"), 3);
 }
 
 TEST_F(IronsourceTest, TheMaximumBannerWidthCyclesDownByTwenty) {
