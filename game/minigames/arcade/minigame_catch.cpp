@@ -212,7 +212,7 @@ void Catch::new_ball(double delay) {
   if (auto b = ball()) destroy_item("ball");
   cancel_timer("ball_timer");
   std::weak_ptr<Catch> w = std::static_pointer_cast<Catch>(shared_from_this());
-  add_timer("spawn_delay", std::max(1.0, delay), [w](platform::anim::TimerEvent&) {
+  add_timer("spawn_delay", std::max(0.0, delay), [w](platform::anim::TimerEvent&) {
     if (auto g = w.lock()) g->spawn_now();
   });
 }

@@ -576,10 +576,7 @@ class FlowGame : public lib_object::DisplayObject {
     touch_glow = display::new_image((*layers)["effects"].get(), img("ff_glow.png"), 72, 72);
     touch_glow->name = "ff_touch_glow";
     touch_glow->isVisible = false;
-    // Holds the finger while a line is drawn and finds the cell under it on
-    // every move: a capture kept by the cell just left, dropped only once the
-    // finger is past its edge, swallowed the first move into the next cell,
-    // so a quick drag lost cells.
+    // Mended: one catcher holds the finger and finds the cell under it on every move; a capture kept by the cell just left swallowed the first move into the next, so a quick drag lost cells.
     auto catcher = display::new_rect((*layers)["effects"].get(), m.contentWidth / 2, m.contentHeight / 2,
                                      m.actualContentWidth, 360);
     catcher->name = "ff_touch_catcher";
