@@ -749,6 +749,7 @@ bool WardrobeShop::on_price_button(const Json& event) {
       callbacks["callback"] = [weak, id, category, name](const Json& r) {
         utils::logEvent("shopping_clothes_diamonds", {{"shopping_item", name}, {"diamonds", r.value("price", Json(0))}});
         auto self = weak.lock();
+        // Mended: the diamonds buy the item they were paid for, never one selected after the dialog opened.
         if (self && self->active_index == id && self->active_button == category) self->buy_item();
       };
       callbacks["close_callback"] = [weak](const Json&) {
