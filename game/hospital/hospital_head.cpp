@@ -797,6 +797,7 @@ class HeadTray : public Tray {
         if (auto p = t->patient()) p->set_animation("idle", true);
       });
     } else if (scene_index == 2 && scene_2_done && !finishing) {
+      // Mended: a later tissue release or return finds the ending begun, so the cure's sound and timers start once.
       finishing = true;
       play("tissue_use_done");
       show_menu(false, false);

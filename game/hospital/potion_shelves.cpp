@@ -375,7 +375,7 @@ void Holder::new_item(const std::string& side, bool instant) {
     if (!h || !i) return;
     if (h->shadow_listener) bus().remove(h->shadow_listener);
     h->shadow_listener = 0;
-    // One last step, so the shadow ends full size even when the final frame came before the landing.
+    // Mended: one last step, so the shadow ends full size even when the final frame came before the landing.
     h->handle_shadow();
     i->touchable = true;
   };
