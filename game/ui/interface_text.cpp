@@ -33,7 +33,7 @@ std::string get_text(const std::string& key, std::optional<int> index, const std
     debug("WARNING: missing translation for language " + li.dump() + ":" + *text);
   }
   if (!format_args.is_array() || format_args.empty()) return *text;
-  // Placeholders are filled by hand so a language text is never a format.
+  // Made safe: placeholders are filled by hand, so a language text never reaches printf as a format.
   // "%2$d" takes the second argument, so a language may set the words in its
   // own order ("¡Has llegado al nivel %2$d!" leaves the word out).
   static const std::regex ph(R"(%(?:(\d+)\$)?[-+ 0#]*\d*(?:\.\d+)?([sdifgxXuc%]))");

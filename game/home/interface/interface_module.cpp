@@ -64,8 +64,7 @@ namespace {
 void on_system_event(const Json& event) {
   const std::string type = event.is_object() ? event.value("type", "") : "";
   debug("interface_onSystemEvent: " + type);
-  // A caller relies on it: the game state hears these events itself (the time away, the
-  // rents), also while no HUD exists, so the HUD only shows the values after the time away.
+  // Kept: lib_stats has its own "system" listener (it runs with no HUD too); forwarding here would save twice per suspend.
   if (type != "applicationResume") return;
   update(true);
   if (auto& hud = module().main_interface) hud->check_show_next_level();
