@@ -97,7 +97,7 @@ void destroy_notice() {
 
 void confirm_and_open() {
   const std::string page = g.page;
-  // A caller relies on it: every text a player reads comes from the language tables, whose English rows hold these words.
+  // Kept: the language tables hold these words (English word for word), so each player reads it in their own tongue.
   platform::native::show_alert(
       languages::text("privacy_strip_title", "Confirm"),
       languages::text("privacy_strip_question", "Would you like to visit our Privacy Policy webpage?"),
@@ -199,7 +199,7 @@ std::string get_url(const std::string& action) {
   std::string url = service_endpoint::scheme_for(host, settings::text("network_mode", "https://")) + host + kPath +
                     "?store=" + service_endpoint::query_value(settings::text("targetPlatform")) +
                     "&app=" + service_endpoint::query_value(app_name()) +
-                    // Platform stand-in: the desktop build has no bundle identifier of its own; it ships as the sku.
+                    // A platform stand-in: the desktop build has no bundle identifier of its own; it ships as the sku.
                     "&bid=" + service_endpoint::query_value(settings::text("sku")) +
                     "&fv=" + (settings::flag("showAds") ? "0" : "1");
   if (!action.empty()) url += "&action=" + action;
@@ -320,7 +320,7 @@ void show(std::function<void()> callback) {
     if (callback) callback();
     return;
   }
-  // The texts come from the language tables, as the strip's alert's do; the English rows hold these words.
+  // Kept: the language tables hold these words (English word for word), as they hold the strip alert's.
   const std::string message =
       settings::flag("coppa")
           ? languages::text("eu_notice_coppa",

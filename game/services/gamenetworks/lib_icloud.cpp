@@ -92,7 +92,7 @@ bool Module::save_snapshot(const std::string& name, const std::string& data, con
     record["fields"]["description"] = {{"type", "string"}, {"string", description}};
     service().save(record, [silent](const Json& saved) {
       const bool ok = !is_error(saved) && record_of(saved);
-      // A save that fails for the network is marked too, as every network failure is, for the alert's hint.
+      // Mended: a write that fails for the network is marked as a failed fetch is, so the alert adds its network hint.
       gs::answer_save(silent, ok,
                       error_code(saved) == ERROR_CODE_NETWORK_UNAVAILABLE ? std::optional<std::string>("network_unavailable")
                                                                           : std::nullopt);
@@ -103,8 +103,7 @@ bool Module::save_snapshot(const std::string& name, const std::string& data, con
 
 void Module::open_snapshot(const std::string& name, bool check, gs::Callback callback, bool silent) {
   const gs::OpenAnswer answer(check, std::move(callback), silent);
-  // A missing record is marked as the other backends mark a missing snapshot,
-  // so a save on request can tell "no save yet" from a failure.
+  // Kept: the facade's save on request reads "SNAPSHOT_NOT_FOUND" to tell "no save yet" from a failure.
   auto fail = [answer](int code) {
     if (code == ERROR_CODE_NETWORK_UNAVAILABLE) answer.fail("network_unavailable");
     else if (code == ERROR_CODE_RECORD_NOT_FOUND) answer.fail("SNAPSHOT_NOT_FOUND");
