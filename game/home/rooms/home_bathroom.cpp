@@ -967,7 +967,9 @@ const RoomDef& bathroom_def() {
       // After a shop over the open cabinet: the cabinet and its table are as
       // they were, the table refills and the pet goes back to it.
       s.functions["on_end_shop_mode"] = [&s](const Json&) {
-        if (!s.room || !s.extra || home_lib_interface::flags().edit_mode) return Json();
+        if (!s.room || !s.extra) return Json();
+        // Mended: while edit mode stays on, the cabinet stays shut and its table out, clear of the edit sticks.
+        if (home_lib_interface::flags().edit_mode) return Json();
         bathroom_of(s).reopen_cabinet();
         bathroom_of(s).check_eating();
         return Json();

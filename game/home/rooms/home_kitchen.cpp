@@ -770,9 +770,7 @@ const RoomDef& kitchen_def() {
       auto t = table_of(s);
       if (on) {
         if (auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(s.room->item("tools"))) tools->swing(false);
-        // The fridge and the cupboard close here rather than after this step
-        // with the other open things: closed then, they would slide away the
-        // table that edit mode shows for its stick.
+        // Mended: the fridge and the cupboard close before the table slides in, as closed after it they slide away its stick.
         close_food_places(s);
         if (t && !t->shown) t->show(true);
         if (t) t->hide_food_items();
