@@ -87,7 +87,7 @@ Fyber::Fyber()
   };
 
   test = [this](float x, float y) {
-    // Kept in the settings as secrets, so no network id is written into the code.
+    // Made safe: the fixed test pair lives in settings with the same values, never written into the code.
     const Json pair = {{"pid", setting_text("fyber_test_pid")}, {"sid", setting_text("fyber_test_sid")}};
     Column c(x, y);
     c.button("Init", [this, pair] { init(pair); });

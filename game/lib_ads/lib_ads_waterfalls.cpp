@@ -99,12 +99,15 @@ std::optional<bool> Layer::preload_interstitial() {
   if (interstitials_disabled) return std::nullopt;
   if (!check_can_serve("interstitial").ok) return std::nullopt;
   auto rmi = road_map.find("interstitial");
-  if (rmi == road_map.end() || rmi->second.hooks.empty()) return std::nullopt;
+  if (rmi == road_map.end()) return std::nullopt;
   RoadMap& rm = rmi->second;
   if (rm.listen_to) {
     if (static_cast<double>(now() - rm.listen_time.value_or(0)) < C.LOAD_ANSWER_TIMEOUT) return std::nullopt;
     rm.listen_to.reset();
   }
+  if (rm.hooks.empty()) return std::nullopt;
+  // A round that ended answers false, also when the backfill round run at once after it loads.
+  bool round_ended = false;
   const int n = static_cast<int>(rm.hooks.size());
   // Every step below moves at least one position on or ends the round, and a
   // closed house position is never jumped to again, so the advance ends
@@ -144,6 +147,7 @@ std::optional<bool> Layer::preload_interstitial() {
           xp_backfill_mode = true;
           rm.counter = 0;
           rm.house_closed.clear();
+          round_ended = true;
           continue;
         }
         reset_road_map("interstitial");
@@ -186,7 +190,7 @@ std::optional<bool> Layer::preload_interstitial() {
         rm.listen_time = now();
         op(hook);
       }
-      return std::nullopt;
+      return round_ended ? std::optional<bool>(false) : std::nullopt;
     }
     // A house hook that cannot load at its counted position keeps that
     // position closed for the rest of the round, so the jump cannot return.
@@ -256,8 +260,7 @@ Answer Layer::show_interstitial(const Json& hook_name_value, bool force, bool pa
   set_fullscreen(true, "interstitial");
   set_display_watch(true, ty + " " + p + " " + hook_name);
   // The road map's own hook keeps the counts; the adapter sees the copy.
-  // Counted before the adapter is called: an adapter that answers at once
-  // must find the shown position already cleared when the next load starts.
+  // Mended: counted before the adapter is called, so an adapter answering at once cannot misplace the count.
   Json& own = *rm.hook_at(rm.counter);
   rm.last_provider_shown = p;
   if (rm.mode != "skipped") {
