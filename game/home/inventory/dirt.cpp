@@ -156,7 +156,8 @@ void Room::load_dirt(const Json& record) {
       if (!img) continue;
       img->x = fp["x"].get<float>();
       img->y = fp["y"].get<float>();
-      img->xScale = fp.value("xs", 1.0f);
+      // Mended: a print whose mirror flag is not a number is drawn unmirrored instead of failing the room.
+      img->xScale = fp.contains("xs") && fp["xs"].is_number() ? fp["xs"].get<float>() : 1.0f;
       img->yScale = 0.8f;
       img->blend = pd::BlendMode::Multiply;
       img->name = key;
@@ -210,7 +211,7 @@ void Room::remove_dust() {
 bool Room::clean_touch(const TouchEvent& e, const std::string& key) {
   auto node = item(key);
   if (e.phase == "began") {
-    // The dirt is gone at once, so it takes no touch focus.
+    // A platform stand-in: this touch focus reports a focus left on a removed node, so the piece, gone at once, takes none.
     const std::string type = node ? node->fields.value("dirt_type", "") : "";
     dust_puff(e.x, e.y, type);
     if (key == "floor_dirt") {

@@ -54,12 +54,8 @@ std::shared_ptr<FurniturePart> new_part(const Json& data, bool drawer, const Fur
 void FurniturePart::open(bool on, bool silent) {
   auto closed = (*layers)["closed"];
   auto opened_layer = (*layers)["opened"];
-  if (is_drawer) {
-    closed->isVisible = !on;
-  } else {
-    closed->alpha = on ? 0.0f : 1.0f;
-    keep_touchable(*closed);
-  }
+  closed->isVisible = !on;
+  if (!is_drawer) keep_touchable(*closed);
   opened_layer->isVisible = on;
   opened = on;
   if (silent) return;
@@ -186,6 +182,7 @@ bool Furniture::touch(const TouchEvent& e) {
         open(!was, part);
         const bool now_open = part ? part->opened : opened;
         if (now_open) {
+          // A platform stand-in: the event bus carries JSON, so the part and the object travel by name and slot key.
           Json nosing = {{"target", part ? part->name : name}, {"item", fields.value("idx", name)},
                          {"spawn_offset_y", variant_.value("prize_spawn_offset_y", 0.0)}};
           // A part opened by the game itself, not searched by the player.

@@ -93,6 +93,7 @@ bool Painting::touch(const TouchEvent& e) {
     back.props = {{"rotation", t}};
     add_transition("slide_back", shared_from_this(), back);
     if (options.callback) options.callback(t);
+    // A platform stand-in: the event bus carries JSON, so the painting travels by name and slot key.
     if (!straight)
       platform::input::bus().dispatch("nosing", {{"target", "painting"}, {"item", fields.value("idx", name)}});
   }

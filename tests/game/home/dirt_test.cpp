@@ -109,7 +109,8 @@ TEST_F(DirtTest, BrokenRecordsAreReportedAndSkipped) {
   EXPECT_TRUE(platform::log::contains("dirt record of livingroom is not a table"));
   EXPECT_FALSE(r->item("floor_dirt"));
   lib_stats::set_game_data("dirt_livingroom", Json::parse(R"({"dirt_alpha":0,"webs":{"sw_left":{"pos":"up_9"},
-    "sw_right":{}},"footprints":{"fp_1":{"id":99,"x":1,"y":2},"fp_2":{"id":1,"x":"a"},"fp_3":{"id":1,"x":10,"y":300}}})"));
+    "sw_right":{}},"footprints":{"fp_1":{"id":99,"x":1,"y":2},"fp_2":{"id":1,"x":"a"},"fp_3":{"id":1,"x":10,"y":300},
+    "fp_4":{"id":1,"x":20,"y":300,"xs":"left"}}})"));
   r->set_dirty(std::nullopt);
   EXPECT_FALSE(r->item("floor_dirt")) << "alpha 0 draws no dust";
   EXPECT_TRUE(r->item("sw_left")) << "an empty web object";
@@ -118,6 +119,8 @@ TEST_F(DirtTest, BrokenRecordsAreReportedAndSkipped) {
   EXPECT_FALSE(r->item("fp_1"));
   EXPECT_FALSE(r->item("fp_2"));
   EXPECT_TRUE(r->item("fp_3"));
+  ASSERT_TRUE(r->item("fp_4")) << "a print with a bad mirror flag is still drawn";
+  EXPECT_FLOAT_EQ(r->item("fp_4")->xScale, 1.0f);
   EXPECT_TRUE(platform::log::contains("footprint fp_1 is broken"));
-  EXPECT_EQ(game("dirt_livingroom")["footprints"].size(), 3u) << "nothing lost";
+  EXPECT_EQ(game("dirt_livingroom")["footprints"].size(), 4u) << "nothing lost";
 }
