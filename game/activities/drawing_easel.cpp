@@ -42,7 +42,7 @@ class EaselScene : public platform::scene::Scene {
  public:
   void create(const Json&) override {
     gallery_ = open_gallery_list();
-    // The application steps the particle library every frame, so opening starts no update of its own.
+    // A platform stand-in: the runtime steps the particle library every frame, so opening starts no update of its own.
     easel_ = lib_object::new_object();
     easel_->name = "gallery_drawing";
     view->insert(easel_);

@@ -305,7 +305,7 @@ std::shared_ptr<TissueSheet> TissueBox::new_tissue(bool instant) {
   return t;
 }
 
-void TissueBox::box_bounce() {
+void TissueBox::bounce() {
   auto self = shared_from_this();
   tween(*this, "bounce", self, 150, {{"xScale", 0.95}, {"yScale", 1.05}}, "outSine", [this, self] {
     tween(*this, "bounce", self, 750, {{"xScale", 1}, {"yScale", 1}}, "outElastic");
@@ -327,7 +327,7 @@ bool TissueBox::tissue_touched(const std::weak_ptr<TissueSheet>& wt, const Touch
     if (t->content_to_local(e.x, e.y).y > -20) return true;
     platform::input::set_focus(t, e.id);
     t->fields["pulling"] = true;
-    box_bounce();
+    bounce();
     std::weak_ptr<TissueBox> weak = std::static_pointer_cast<TissueBox>(shared_from_this());
     const TouchEvent began = e;
     tween(*t, "pull_" + t->idx, t, 50, {{"y", -30}}, "outSine", [weak, wt, began] {

@@ -405,7 +405,8 @@ class TissueBox : public Prop {
   ObjectParams params_;
   int tissue_cntr = 0;
   std::shared_ptr<TissueSheet> new_tissue(bool instant);
-  void box_bounce();
+  // The box's own squash, in place of the prop behaviour's bounce(options).
+  void bounce();
   void enable(bool on) override;
   bool tissue_touched(const std::weak_ptr<TissueSheet>& tissue, const TouchEvent& e);
   // The tissue pulled out last, while it lives.

@@ -874,8 +874,7 @@ void WardrobeShop::start_video() {
     }
     set_rentable_items(category);
     if (self->active_button != category) return;
-    // The selection is back on the rewarded item before the price button shows "use": drawn first, it would mark
-    // whatever item was selected meanwhile as owned.
+    // Mended: the list and selection come back to the rewarded item before "use" is shown, else "use" marks whatever was selected meanwhile.
     self->list = get_wardrobe_items(category);
     self->create_wardrobe_menu(category, "", true);
     self->active_index = id;
