@@ -86,7 +86,7 @@ void Diver::death_callback(const nlohmann::json&) {
 void Diver::continue_callback() {
   auto* u = ui ? ui() : nullptr;
   if (u) u->disable_pause(false);
-  // Only a paused game is toggled: a continue on a running game would otherwise pause it.
+  // Mended: only a paused game is toggled, since a continue on a running game would otherwise pause it.
   if (paused) pause_callback();
   if (auto bar = u ? u->item("bar_fill") : nullptr) bar->xScale = 1;
   world::respawn();
