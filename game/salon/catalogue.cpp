@@ -232,8 +232,7 @@ bool send_salon_action(const std::string& action, const std::vector<std::string>
   Json event = extra.is_object() ? extra : Json::object();
   auto* r = current_room();
   if (auto p = r ? r->pet() : nullptr) {
-    // The salon's pet answers, also while the pet of a scene kept below
-    // (the town's) holds the main id.
+    // Mended: named by its own id, the salon's pet answers, also while the town's pet kept below holds the main id.
     if (!event.contains("event_id")) event["event_id"] = p->event_id;
     const std::string state = p->current_state.empty() ? "unknown" : p->current_state;
     if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), state) == allowed.end()) {

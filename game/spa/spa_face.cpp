@@ -215,6 +215,7 @@ void FaceCare::load_character() {
     for (const auto& sl : skel.slots)
       if (sl.attachment.get() == &a && (sl.attachmentName == "0" || sl.data->name.rfind("d_pupil", 0) == 0)) img->name = sl.data->name;
     if (spa_items::attachment_effects_on()) spa_items::set_attachment_effect(img, a.name, skel, *fur);
+    // Mended: this head draws its pupils over its lids, so shut eyes would show them; they hide while the eyes are shut.
     return spa_items::hide_pupils_under_shut_eyes(img, a.name, skel);
   };
   character = lib_object_spine::new_spine_object(p);
@@ -234,8 +235,7 @@ void FaceCare::load_character() {
   character->on_spine_event = [weak](const Json& e) {
     if (auto s = weak.lock()) s->on_spine(e);
   };
-  // The clip mixing out still poses its own eyes for its 0.4 s; shut eyes
-  // stay shut over it.
+  // Mended: the clip mixing out still poses its own eyes for its 0.4 s; shut eyes stay shut over it.
   character->before_updateWorldTransform = [weak] {
     auto s = weak.lock();
     if (s && s->eyes_closed() && s->attachment_of("eyes") != "d_eyes5") s->character->skeleton->setAttachment("eyes", "d_eyes5");
