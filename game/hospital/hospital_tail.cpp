@@ -562,7 +562,7 @@ class TailTray : public Tray {
       for (int i = 1; i <= 3; ++i) {
         auto b = make_tool("bandage", "menu_bandage_" + std::to_string(i), -87, (i - 2) * gap, -20, -35, "bandage_pickup",
                            "bandage_drop");
-        b->number = i;  // Kept: the roll's index lives in the serial number the tray frame gives every tool
+        b->extra["index"] = i;
         b->shadow = img(b.get(), kTailFolder + "t_bandage_roll_sh.png", 71, 39, 0, 15);
         img(b.get(), kTailFolder + "t_bandage_roll" + std::to_string(i) + ".png", 71, 68);
         set_action_point(*b, 0, 0);
@@ -1013,13 +1013,14 @@ class TailTray : public Tray {
       if (t->scene) t->scene->is_cured = true;
       t->show_hide_menu(false, 4);
       r->isVisible = false;
-      auto image = display::new_image(nullptr, kTailFolder + "t_bandage_tail" + std::to_string(r->number) + ".png", 142, 180);
+      const int index = r->extra.value("index", 1);
+      auto image = display::new_image(nullptr, kTailFolder + "t_bandage_tail" + std::to_string(index) + ".png", 142, 180);
       image->name = "tail_bandage";
       (*t->items)["tail_bandage"] = image;
       c2->insert_bandage(image, 171, -3.5f);
       t->end_sparkle();
       play("bandage_use");
-      lib_stats::set_game_data("tail_bandage_id", r->number, true);
+      lib_stats::set_game_data("tail_bandage_id", index, true);
       after(*t, "healthy_timer", 500, [] { play("healthy"); });
       after(*t, "end_game", 2250, [weak] {
         if (auto t2 = weak.lock()) t2->cure("images/minigames/minigame_choose_menu/mg_icon_tail.png");
