@@ -696,8 +696,7 @@ class TailTray : public Tray {
 
   // Nothing left to pick in the group (nullopt); else the first item whose
   // picture the tips touched on their way from `from` to `to`, or null.
-  // Mended: a 10-point reach around an item's grab point missed items the tips
-  // plainly crossed between two moves, and took ones beside the tips.
+  // Mended: the tips take what they crossed since the last move; a 10-point reach round one grab point missed quick sweeps.
   static std::optional<NodePtr> touched_item(const NodePtr& group, display::Vec2 from, display::Vec2 to) {
     if (!group) return std::nullopt;
     int unpicked = 0;
@@ -727,8 +726,7 @@ class TailTray : public Tray {
     auto hair = touched_item(c->group("hair_group"), from, to);
     const NodePtr found = cut && *cut ? *cut : hair && *hair ? *hair : nullptr;
     if (found) {
-      // Taking another item lets the one held fall: a sweep takes all it touches
-      // (mended: held tweezers used to pass over items, which looked broken).
+      // Mended: held tweezers swept over another item take it and let the held one fall, instead of passing over it.
       if (holding) check_drop_item(t, true);
       grab_item(t, found);
     } else if (holding) {
@@ -805,8 +803,7 @@ class TailTray : public Tray {
     for (const auto& spot : spots) {
       if (!spot || spot->fields.value("type", "") != "dirt" || spot->alpha <= 0 || spot->fields.value("done", false)) continue;
       ++count;
-      // The wad's middle on the spot's picture, or on its edge (mended: a fixed
-      // 25-point reach wiped spots the wad was not drawn over).
+      // Mended: the wad wipes a spot its middle is on (or within 6 of its edge); a fixed 25-point reach wiped small spots beside it.
       if (!on_picture(*spot, wp, 6)) continue;
       spot->alpha -= 0.007f;
       std::weak_ptr<Node> ws = spot;
