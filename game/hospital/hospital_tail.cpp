@@ -562,7 +562,7 @@ class TailTray : public Tray {
       for (int i = 1; i <= 3; ++i) {
         auto b = make_tool("bandage", "menu_bandage_" + std::to_string(i), -87, (i - 2) * gap, -20, -35, "bandage_pickup",
                            "bandage_drop");
-        b->number = i;  // Kept: the roll's index lives in the serial number the tray frame gives every tool
+        b->extra["index"] = i;
         b->shadow = img(b.get(), kTailFolder + "t_bandage_roll_sh.png", 71, 39, 0, 15);
         img(b.get(), kTailFolder + "t_bandage_roll" + std::to_string(i) + ".png", 71, 68);
         set_action_point(*b, 0, 0);
@@ -696,8 +696,7 @@ class TailTray : public Tray {
 
   // Nothing left to pick in the group (nullopt); else the first item whose
   // picture the tips touched on their way from `from` to `to`, or null.
-  // Mended: a 10-point reach around an item's grab point missed items the tips
-  // plainly crossed between two moves, and took ones beside the tips.
+  // Mended: the tips take what they crossed since the last move; a 10-point reach round one grab point missed quick sweeps.
   static std::optional<NodePtr> touched_item(const NodePtr& group, display::Vec2 from, display::Vec2 to) {
     if (!group) return std::nullopt;
     int unpicked = 0;
@@ -727,8 +726,7 @@ class TailTray : public Tray {
     auto hair = touched_item(c->group("hair_group"), from, to);
     const NodePtr found = cut && *cut ? *cut : hair && *hair ? *hair : nullptr;
     if (found) {
-      // Taking another item lets the one held fall: a sweep takes all it touches
-      // (mended: held tweezers used to pass over items, which looked broken).
+      // Mended: held tweezers swept over another item take it and let the held one fall, instead of passing over it.
       if (holding) check_drop_item(t, true);
       grab_item(t, found);
     } else if (holding) {
@@ -805,8 +803,7 @@ class TailTray : public Tray {
     for (const auto& spot : spots) {
       if (!spot || spot->fields.value("type", "") != "dirt" || spot->alpha <= 0 || spot->fields.value("done", false)) continue;
       ++count;
-      // The wad's middle on the spot's picture, or on its edge (mended: a fixed
-      // 25-point reach wiped spots the wad was not drawn over).
+      // Mended: the wad wipes a spot its middle is on (or within 6 of its edge); a fixed 25-point reach wiped small spots beside it.
       if (!on_picture(*spot, wp, 6)) continue;
       spot->alpha -= 0.007f;
       std::weak_ptr<Node> ws = spot;
@@ -1013,13 +1010,14 @@ class TailTray : public Tray {
       if (t->scene) t->scene->is_cured = true;
       t->show_hide_menu(false, 4);
       r->isVisible = false;
-      auto image = display::new_image(nullptr, kTailFolder + "t_bandage_tail" + std::to_string(r->number) + ".png", 142, 180);
+      const int index = r->extra.value("index", 1);
+      auto image = display::new_image(nullptr, kTailFolder + "t_bandage_tail" + std::to_string(index) + ".png", 142, 180);
       image->name = "tail_bandage";
       (*t->items)["tail_bandage"] = image;
       c2->insert_bandage(image, 171, -3.5f);
       t->end_sparkle();
       play("bandage_use");
-      lib_stats::set_game_data("tail_bandage_id", r->number, true);
+      lib_stats::set_game_data("tail_bandage_id", index, true);
       after(*t, "healthy_timer", 500, [] { play("healthy"); });
       after(*t, "end_game", 2250, [weak] {
         if (auto t2 = weak.lock()) t2->cure("images/minigames/minigame_choose_menu/mg_icon_tail.png");
