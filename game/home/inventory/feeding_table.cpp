@@ -94,10 +94,10 @@ Json meal_effects(const Json& definition) {
   const Json effects = definition.is_object() ? definition.value("effects", Json()) : Json();
   if (!effects.is_null() && !effects.is_array())
     debug("meal_effects: the effects of " + definition.value("name", std::string("?")) + " are no list");
+  // Kept: items_def_food.json already lists wc +1 on its foods; a meal sends one wc step, not two.
   if (effects.is_array())
     for (const Json& e : effects)
       if (!(e.is_object() && e.value("name", "") == "wc")) out.push_back(e);
-  // A meal fills the toilet need by exactly one, whatever the definition lists.
   out.push_back({{"name", "wc"}, {"value", 1}});
   return out;
 }
