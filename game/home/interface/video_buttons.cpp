@@ -172,8 +172,7 @@ void VideoButton::set_text(std::optional<std::string> text, std::optional<float>
   float factor = width > 0 ? max_width.value_or(105 * button_scale.value_or(1)) / width : 1;
   factor = std::clamp(factor, 0.0f, 1.0f);
   const float base = lang_size.value_or(options.text_size.value_or(12));
-  // Kept: this font's line is taller than its size, so the base is measured
-  // in this font's lines (a single line of the base size stays one line).
+  // A platform stand-in: these bitmap fonts set a line taller than its size; two lines are told in lines.
   const float line_per_size = label->size() > 0 ? label->line_height() / label->size() : 1;
   if (label->height() > 1.5f * base * line_per_size) {
     factor *= 0.9f;
