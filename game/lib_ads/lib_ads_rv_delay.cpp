@@ -44,7 +44,9 @@ void pause(const std::string& what) {
   g_state.logged = false;
   debug("collector paused (" + what + ")");
   g_fuse = platform::anim::timers().perform_with_delay(kFuseMs, [what](platform::anim::TimerEvent&) {
-    debug("WARNING: pause fuse ended the pause (" + what + ")");
+    // A line every run keeps: an ad that never ended or closed is a real fault.
+    platform::log::notice("LIB_ADS", "Lib ads - RV delay: (" + std::to_string(lib_ads_v2::now()) +
+                                         "): WARNING: pause fuse ended the pause (" + what + ")");
     utils::logEvent("debug_garbage_pause_fuse", {{"name", what}});
     g_state.paused = false;
   });
