@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/record.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/object_def.hpp"
@@ -10,6 +11,7 @@
 #include "platform/app/loop.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/fs/fs.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 
@@ -144,9 +146,11 @@ Json ColorSlider::sample_colors() {
   utils::print_r(list);
   std::string rel = style_->colors_def;
   std::replace(rel.begin(), rel.end(), '.', '/');
-  // The resource folder is the installed game; the table is written beside
-  // the player's files instead, as a JSON data module.
-  if (!utils::saveTable(list, rel + ".json"))
+  // Mended: each style's table is written under its own name, so sampling one style cannot overwrite another's.
+  // The table goes over the data module in the resource folder; where that
+  // folder cannot be written (an installed game), beside the player's files.
+  if (!platform::fs::write_file(rel + ".json", platform::fs::Folder::Resource, record::dump(list)) &&
+      !utils::saveTable(list, rel + ".json"))
     platform::log::debug("LIB_COLOR_SLIDER", "ERROR: could not write " + rel + ".json");
   for (auto& [k, n] : *items)
     if (n) n->isVisible = true;
