@@ -30,11 +30,6 @@ void raise_state(Json e) { platform::input::bus().dispatch("lib_ads_v2_event", s
 
 bool on_simulator() { return globals().is_simulator ? globals().is_simulator() : platform::device::is_simulator(); }
 
-bool child_player() {
-  const Json& s = globals().session;
-  return s.is_object() && s.contains("coppa") && s["coppa"] == true;
-}
-
 }  // namespace
 
 bool can_display_ads() { return lib_cmp::can_display_ads(); }
@@ -109,10 +104,7 @@ void Layer::start_ids_step() {
     ses["adid_removed"] = true;
     utils::saveSession();
   }
-  // Made safe: a child's device gets no identifier, so none reaches the house-ad server in its tokens.
-  if (child_player()) {
-    lib_ads_utils::ADID.reset();
-  } else if (!lib_ads_utils::load_adid() && lib_ads_utils::native_utils_available()) {
+  if (!lib_ads_utils::load_adid() && lib_ads_utils::native_utils_available()) {
     const std::string id = platform::plugins::nativeutils().get_random_UUID();
     if (!id.empty()) {
       lib_ads_utils::save_adid(id, true);

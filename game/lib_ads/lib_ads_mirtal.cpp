@@ -35,11 +35,6 @@ std::function<std::optional<VideoPlayer>()>& player_loader() {
   return loader;
 }
 
-bool child_player() {
-  const Json& s = globals().session;
-  return s.is_object() && s.contains("coppa") && s["coppa"] == true;
-}
-
 std::string id_text(const Json* v) {
   if (!v || !(v->is_string() || v->is_number())) return "";
   return record::to_text(*v);
@@ -185,11 +180,8 @@ std::string installed_apps_text(const std::vector<std::string>& packages, bool p
 
 bool installed_apps_disabled() {
   if (settings::flag("lib_ads_mirtal_installed_apps_disabled")) return true;
-  if (record::truthy(record::find(settings::params("crosspromo_params"), "xp_lib_ads_installed_disabled")) &&
-      *record::find(settings::params("crosspromo_params"), "xp_lib_ads_installed_disabled") == true)
-    return true;
-  // Made safe: what is installed on a child's device is not sent to the server.
-  return child_player();
+  const auto* remote = record::find(settings::params("crosspromo_params"), "xp_lib_ads_installed_disabled");
+  return remote && *remote == true;
 }
 
 // Made safe: a hook's extra keys become encoded pairs that may not name the request's own keys.

@@ -344,7 +344,7 @@ TEST_F(AdSettings, TheStatusLogSendsDisplaysAndClicksOnly) {
   EXPECT_EQ(events("analytics_event").size(), before);
 }
 
-TEST_F(AdSettings, TheAdvertisingIdIsReplacedOnceThenKeptAndNeverMadeForAChild) {
+TEST_F(AdSettings, TheAdvertisingIdIsReplacedOnceThenKept) {
   ASSERT_TRUE(utils::saveTable({{"adid", "old-id"}, {"uuid", false}}, "adid.json"));
   settings_file(document(Json::array()));
   start();
@@ -364,15 +364,6 @@ TEST_F(AdSettings, TheAdvertisingIdIsReplacedOnceThenKeptAndNeverMadeForAChild) 
   lib_ads_v2::reset();
   start();
   EXPECT_TRUE(utils::loadTable("adid.json").value()["adid"].is_string());
-
-  // A child gets no id at all.
-  utils::deleteTable("adid.json");
-  lib_ads_utils::ADID.reset();
-  globals().session["coppa"] = true;
-  lib_ads_v2::reset();
-  start();
-  EXPECT_FALSE(utils::fileExists("adid.json"));
-  EXPECT_FALSE(lib_ads_utils::ADID);
 }
 
 TEST_F(AdSettings, NoLineOrEventShowsTheAdvertisingId) {

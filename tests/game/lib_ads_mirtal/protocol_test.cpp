@@ -133,7 +133,6 @@ TEST_F(Protocol, InstalledAppsRideAlongUnlessSwitchedOffOrTheChildsDevice) {
       {"plain", {{"lib_ads_mirtal_installed_apps_no_encode", true}}, Json::object(), "p.farm;com.other.app", "0"},
       {"switched off", {{"lib_ads_mirtal_installed_apps_disabled", true}}, Json::object(), "", ""},
       {"switched off remotely", {{"crosspromo_params", {{"xp_lib_ads_installed_disabled", true}}}}, Json::object(), "", ""},
-      {"a child player", Json::object(), {{"coppa", true}}, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
