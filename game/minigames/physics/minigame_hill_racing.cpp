@@ -235,6 +235,27 @@ SegmentPlan plan_segment(int index, std::optional<int> hill_height, Counters& k,
   return pl;
 }
 
+display::Color ground_shade(float y, float bottom) {
+  static const display::Color kLight{0.78f, 0.87f, 0.36f, 1}, kDark{0.2f, 0.42f, 0.12f, 1};
+  const float t = std::clamp(1 - (bottom - y) / kGroundShade, 0.f, 1.f);
+  return {kLight.r + (kDark.r - kLight.r) * t, kLight.g + (kDark.g - kLight.g) * t,
+          kLight.b + (kDark.b - kLight.b) * t, 1};
+}
+
+std::vector<Vec2> clip_at(const std::vector<Vec2>& outline, float y, bool below) {
+  std::vector<Vec2> out;
+  auto inside = [&](const Vec2& v) { return below ? v.y >= y : v.y <= y; };
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    if (inside(a)) out.push_back(a);
+    if (inside(a) != inside(b)) {
+      const float t = (y - a.y) / (b.y - a.y);
+      out.push_back({a.x + (b.x - a.x) * t, y});
+    }
+  }
+  return out;
+}
+
 bool step_has_ground(const std::string& hill_type, int step) {
   if (hill_type == "bridge") return step <= 4 || step >= 14;
   if (hill_type == "jump") return step <= 7 || step >= 16;
@@ -720,17 +741,7 @@ class HillRacing : public lib_object::DisplayObject {
       if (corners.empty()) debug("WARNING: step " + n + " of segment " + std::to_string(pl.index) +
                                  " has no usable ground polygon; the track goes on without it");
       else add_body(rect, physics::BodyType::Static, {fixture(physics::Shape::polygon(corners), 1, 0.5f, 0)}, rect->name);
-      const float bottom = s.bottom;
-      const float cy = (std::min(p0.y, p1.y) + bottom) / 2;
-      auto poly = display::new_polygon(&hill, mx, cy,
-                                       {{p0.x - mx, p0.y - cy}, {p1.x - mx, p1.y - cy}, {p1.x + 3 - mx, bottom - cy},
-                                        {p0.x - 3 - mx, bottom - cy}});
-      poly->name = "poly_" + n;
-      poly->fill.type = display::Paint::Type::Gradient;
-      poly->fill.color = {0.78f, 0.87f, 0.36f, 1};
-      poly->fill.color2 = {0.2f, 0.42f, 0.12f, 1};
-      poly->fill.direction = "down";
-      (*hill.items)[poly->name] = poly;
+      add_ground(hill, n, p0, p1);
       const float len = std::hypot(p1.x - p0.x, p1.y - p0.y);
       auto top = display::new_image(&hill, img("hr_board_grass.png"), len * grass, 6);
       top->name = "top_" + n;
@@ -750,6 +761,49 @@ class HillRacing : public lib_object::DisplayObject {
       if (rect) add_rock(hill, a, rect->x, rect->fields.value("mid_y", rect->y));
     }
     if (pl.hill_type == "bridge") build_bridge(hill, world);
+  }
+
+  // The visible ground under one step: from its surface edge down to the screen's bottom, 3 points wider there so
+  // that neighbours overlap. Its shade goes by height alone (light, darkening over the last 130 points above the
+  // bottom), so that steps of different heights meet without a seam; a part above that band is drawn plain light.
+  void add_ground(Hill& hill, const std::string& n, Vec2 p0, Vec2 p1) {
+    const float bottom = s.bottom;
+    const std::vector<Vec2> outline = {p0, p1, {p1.x + 3, bottom}, {p0.x - 3, bottom}};
+    const float band_top = bottom - kGroundShade;
+    auto part = [&](const std::vector<Vec2>& pts, bool below) -> NodePtr {
+      if (pts.size() < 3) return nullptr;
+      float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+      for (const auto& v : pts) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+      }
+      const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+      std::vector<Vec2> local;
+      for (const auto& v : pts) local.push_back({v.x - cx, v.y - cy});
+      auto poly = display::new_polygon(&hill, cx, cy, local);
+      if (below) {
+        poly->fill.type = display::Paint::Type::Gradient;
+        poly->fill.color = ground_shade(y0, bottom);
+        poly->fill.color2 = ground_shade(bottom, bottom);
+        poly->fill.direction = "down";
+      } else {
+        poly->fill = display::Paint::solid(ground_shade(y0, bottom));
+      }
+      return poly;
+    };
+    const float top = std::min(p0.y, p1.y);
+    NodePtr ground;
+    if (top >= band_top) {
+      ground = part(outline, true);
+    } else {
+      if (auto cap = part(clip_at(outline, band_top, false), false)) cap->name = "poly_" + n + "_cap";
+      ground = part(clip_at(outline, band_top, true), true);
+    }
+    if (!ground) return;
+    ground->name = "poly_" + n;
+    (*hill.items)[ground->name] = ground;
   }
 
   void add_coin(Hill& hill, int order, float x, float y, const std::string& n) {

@@ -59,6 +59,12 @@ struct SegmentPlan {
 };
 SegmentPlan plan_segment(int index, std::optional<int> hill_height, Counters& counters, const Rand& rnd,
                          const Fraction& fraction);
+// The ground's colour at height y: light down to `kGroundShade` points above
+// the screen's `bottom`, then shading into dark green at the bottom.
+inline constexpr float kGroundShade = 130;
+platform::display::Color ground_shade(float y, float bottom);
+// The part of a convex outline below (or above) the height y.
+std::vector<platform::display::Vec2> clip_at(const std::vector<platform::display::Vec2>& outline, float y, bool below);
 // Whether the step ending at angle 20 x `step` has ground on this type.
 bool step_has_ground(const std::string& hill_type, int step);
 // The surface at angle a (degrees) of a segment starting at x0.

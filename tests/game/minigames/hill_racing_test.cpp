@@ -6,8 +6,10 @@
 #include <random>
 
 #include "game/core/startup_globals.hpp"
+#include "game/kit/kit.hpp"
 #include "game/minigames/physics/minigame_hill_racing.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
@@ -256,6 +258,55 @@ TEST_F(HillRacingScene, GasAndBrakeHeldTogetherTheLastPressDrivesAndASecondGasPr
   press(240);
   h->frames(1);
   EXPECT_EQ(snap().pedal, "non");
+}
+
+// The ground's shade goes by height, not by each step's own top: on a steep
+// hill neighbouring steps show one colour at one height, and a step reaching
+// above the shaded band is plain light up there.
+TEST_F(HillRacingScene, NeighbouringGroundStepsShareTheirShadeAtEveryHeight) {
+  go("minigame_hill_racing");
+  ASSERT_TRUE(game());
+  hr::SegmentPlan plan;
+  plan.h = 39;
+  plan.stretch = 0.6;
+  hr::build_segment(game(), plan);
+  auto hill = std::dynamic_pointer_cast<lib_object::DisplayObject>(game()->items->at("hill_" + std::to_string(snap().hills_count)));
+  ASSERT_TRUE(hill);
+  const float bottom = kit::screen().bottom;
+  // A ground part's top and bottom in the segment's coordinates.
+  struct Span {
+    float yMin, yMax;
+    float height() const { return yMax - yMin; }
+  };
+  auto span = [](const platform::display::Polygon& p) {
+    Span b{p.vertices[0].y, p.vertices[0].y};
+    for (const auto& v : p.vertices) b = {std::min(b.yMin, v.y), std::max(b.yMax, v.y)};
+    return Span{p.y + b.yMin, p.y + b.yMax};
+  };
+  // The fill's colour (its green) at height y of a ground part: a gradient runs over its bounds.
+  auto colour_at = [&span](const platform::display::Polygon& p, float y) {
+    const Span b = span(p);
+    const float t = p.fill.type == platform::display::Paint::Type::Gradient && b.height() > 0
+                        ? std::clamp((y - b.yMin) / b.height(), 0.f, 1.f) : 0.f;
+    return p.fill.color.g + (p.fill.color2.g - p.fill.color.g) * t;
+  };
+  int split = 0;
+  for (int a = 40; a <= 360; a += 20) {
+    auto here = std::dynamic_pointer_cast<platform::display::Polygon>(hill->items->at("poly_" + std::to_string(a)));
+    auto before = std::dynamic_pointer_cast<platform::display::Polygon>(hill->items->at("poly_" + std::to_string(a - 20)));
+    ASSERT_TRUE(here && before) << a;
+    for (float y : {bottom - 100, bottom - 60, bottom - 20}) {
+      if (y < std::max(span(*here).yMin, span(*before).yMin)) continue;  // where both steps have ground
+      EXPECT_NEAR(colour_at(*here, y), colour_at(*before, y), 1e-3) << "step " << a << " at " << y;
+    }
+    EXPECT_NEAR(colour_at(*here, bottom), hr::ground_shade(bottom, bottom).g, 1e-3);
+    const Span b = span(*here);
+    if (b.yMin > bottom - hr::kGroundShade + 0.5f) continue;
+    ++split;
+    EXPECT_NEAR(b.yMin, bottom - hr::kGroundShade, 0.5f) << "the shaded part starts at the band, step " << a;
+    EXPECT_NEAR(here->fill.color.g, hr::ground_shade(0, bottom).g, 1e-3);
+  }
+  EXPECT_GT(split, 0) << "a hill this high reaches above the shaded band";
 }
 
 TEST_F(HillRacingScene, DrivingTakesCoinsAndAFuelCanAndTheTrackGrowsOneSegmentAFrame) {
