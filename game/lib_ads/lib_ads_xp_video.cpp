@@ -180,8 +180,8 @@ Result init(Listener client, const InitOptions& options) {
   if (!m.plugin) return {false, "plugin_not_available"};
   m.state.initialized = true;
   m.state.init_success.reset();
-  // Made safe: the plugin opens the store by itself on some clicks, so it
-  // asks the parents' gate whenever the game's own gate is on, whatever the caller passed.
+  // Mended: the plugin opens the store by itself on some clicks; as every way out of the game, it asks the
+  // parents' gate whenever the game's own gate is on, whatever the caller or the test panel passed.
   const bool gate = parental_gate::is_enabled();
   if (gate != options.parental_gate && debug_on())
     platform::log::debug(kModule, "LIB_ADS_XP_VIDEO: the plugin's parental gate follows the gate itself");
@@ -220,7 +220,7 @@ Result show(const std::string& ad_type, std::optional<double> skip_after_s) {
 void set_parental_gate(bool on) {
   Module& m = module();
   if (!m.plugin) return;
-  // Made safe: the game's own gate decides, as at the start.
+  // Mended: the game's own gate decides, as at the start.
   const bool gate = parental_gate::is_enabled();
   if (gate != on && debug_on())
     platform::log::debug(kModule, "LIB_ADS_XP_VIDEO: the plugin's parental gate follows the gate itself");

@@ -306,7 +306,7 @@ void openDownloadURL(std::size_t index) {
   const State& s = state();
   if (!s.current.is_array() || index >= s.current.size()) return;
   const Json entry = s.current[index];
-  // The parents' gate first; the `parental_gate` setting turns it off.
+  // Mended: as every way out of the game, a store page asks the parents' gate first (the `parental_gate` setting turns it off).
   parental_gate::show_dialog({[entry] { open_entry(entry); }, {}});
 }
 
