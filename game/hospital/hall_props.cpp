@@ -172,8 +172,7 @@ PropPtr new_reception_floor(const BackdropParams& params) {
   const float height = params.height.value_or(128);
   const float sx = 0.8125f, sy = 0.9765625f;
   // The texture repeats every 102.4 units across and spans the full height.
-  // Platform stand-in: a scaled image fill draws repeating, so there is no
-  // texture wrap mode to switch to "repeat" and back.
+  // A platform stand-in: a scaled image fill repeats by itself, so no texture wrap mode is switched.
   auto [node, sheet] = object_def::add_image({{"width", width / sx},
                                                {"height", height / sy},
                                                {"anchor_x", 0},

@@ -46,6 +46,7 @@ NodePtr fruit_slice(Node* parent, int id) {
 std::shared_ptr<FruitPlate> new_fruit_plate(ToolParams p) {
   auto pl = std::make_shared<FruitPlate>();
   pl->name = "fruit_plate";
+  pl->fields["tool_kind"] = "fruit_plate";
   for (const char* l : {"shadow", "back", "middle", "front"}) pl->add_layer(l);
   (*pl->layers)["front"]->y = 10;
   auto sh = image((*pl->layers)["shadow"].get(), std::string(kDir) + "tool_shadow_purple.png", 120, 35);
