@@ -127,6 +127,7 @@ std::optional<Json> accept_entry(const Json& entry, std::string* why, bool key_v
       return refuse(key + " holds \":\" or \"~\": " + text);
     out[key] = text;
   }
+  // Mended: a game without an icon address had no picture and no file to wait for: an empty square in the grid.
   if (!out.contains("url_icon")) return refuse("no url_icon");
   for (const char* key : kIconFields)
     if (out.contains(key) && !lib_crosspromo_icon::cache_file_name(out[key].get<std::string>()))

@@ -475,7 +475,7 @@ bool SpaBath::character_touch(const Json& e) {
   const std::int64_t finger = e.value("id", std::int64_t{-1});
   if (phase == "began") {
     spa_carry::begin(*p);
-    // What shows of the seated pet takes it out: its head, and whatever of it is drawn above the water.
+    // Mended: its ears and cap stand above the water outside the head box; a touch there moved the blind behind.
     if (!on_head && !pet_shows_at(x, y)) return true;
     p->fields["head_touch"] = finger;
     return false;  // the pet's own handling takes the focus and notes where it began

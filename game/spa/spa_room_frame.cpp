@@ -190,7 +190,7 @@ void SpaInterface::home_release() {
     auto s = weak.lock();
     auto& hud = home_lib_interface::module().main_interface;
     if (!s) return;
-    // With no HUD there is no dialog to ask: leave rather than stay stuck with the game disabled.
+    // Mended: with no HUD there is no dialog to ask; the room is left rather than stuck with the game disabled.
     if (!hud) {
       to_reception();
       return;
@@ -198,7 +198,7 @@ void SpaInterface::home_release() {
     hud->show_want_to_exit_dialog(true, [weak](const Json& answer) {
       auto s2 = weak.lock();
       if (!s2) return;
-      // A dialog that answers twice (its button, then its closing) must not change scene twice.
+      // Mended: a dialog that answers twice (its button, then its closing) changes the scene once.
       if (s2->leaving) return;
       if (answer == true) {
         s2->leaving = true;
@@ -230,7 +230,7 @@ void SpaInterface::finish_release() {
       to_reception();
       return;
     }
-    // The dialog answers its button and its closing alike: the room is left once.
+    // Mended: the dialog answers its button and its closing alike; the room is left once.
     hud->show_game_finished_dialog(true, [weak](const Json&) {
                                      auto s2 = weak.lock();
                                      if (!s2 || s2->leaving) return;
@@ -335,8 +335,7 @@ void SpaRoomScene::destroy() {
 Json SpaRoomScene::back_key() {
   if (!is_loaded) return false;
   auto ui = game ? game->interface() : nullptr;
-  // Once the finish tick is pressed only the HUD's dialogs answer the key:
-  // the finished dialog leads to the reception when closed.
+  // Mended: after the finish tick only the HUD's dialogs answer; as a home press it would open the exit question too.
   const bool finishing = ui && ui->finish_button.is_pressed;
   if (home_lib_interface::onBackButtonPressed(true)) {
     if (auto& hud = home_lib_interface::module().main_interface) hud->enable(true);
