@@ -347,7 +347,7 @@ void Menu::build() {
   (*groups)["gamenetwork"] = gn;
   auto challenge = new_image_button(gn.get(), std::string(kInterfaceFolder) + "ui_r_mail.png",
                                     std::string(kInterfaceFolder) + "ui_r_mail_touch.png", 35, 35, "button_challenge");
-  // Mended: at 16.5 past the bar's end (and 33 apart) the 35-wide buttons overlapped the bar and each other; they keep 4 clear.
+  // Mended: at 16.5 past the bar's end (and 33 apart) the 35-wide buttons overlapped the bar and each other; this one keeps 4 clear of the bar, the game-services buttons 3 clear of each other.
   challenge->x = bx + 40 + mid_w + 4 + 17.5f;
   challenge->y = home->y;
   (*items)["button_challenge"] = challenge;

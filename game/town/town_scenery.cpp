@@ -107,7 +107,7 @@ void World::paint_hills(bool at_night, bool instant) {
   const bool changed = night != at_night;
   night = at_night;
   hill_fade_.reset();
-  // A repeat of the daytime already shown only refreshes the colours: the flyers stay.
+  // Mended: a repeat of the daytime already shown only refreshes the colours; its flyers stay and spawning does not pause.
   if (instant || !changed) {
     for (auto& h : hills) {
       const int j = h->fields.value("layer", 1);

@@ -755,9 +755,11 @@ void World::set_item_lock(MapObject& o) {
     if (e.phase == "began") on_place_touch(e, *self);
     return true;
   });
-  std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
-  o.unlock = [weak, self] {
-    if (auto w = weak.lock()) w->set_item_lock(*self);
+  std::weak_ptr<pd::Node> icon_of = icon;
+  o.unlock = [self, icon_of] {
+    if (auto i = icon_of.lock()) i->remove_self();
+    self->items.erase("button_lock");
+    self->locked = false;
   };
 }
 
