@@ -264,9 +264,7 @@ void add_birth_year_box(FrameDialog& d, const std::shared_ptr<YearList>& list, f
   so.x = -box_w / 2;
   so.y = -so.height / 2;
   so.friction = 0.85f;
-  // Platform stand-in: this scroll view does not grow its scroll height to the
-  // entries, so its ends are computed to let the newest and the oldest year each
-  // reach the reference line 10 points below the box centre.
+  // A platform stand-in: this scroll view keeps a fixed scroll height, so its ends let both end years reach the line.
   list->ref_y = so.height / 2 + 10;
   so.top_padding = list->ref_y;
   so.scroll_height = list->entry_y(static_cast<int>(list->years.size()));
