@@ -207,6 +207,7 @@ struct YearList {
   int last_active = kSeparatorPosition;
   float ref_y = 0;  // the reference line in the view's content coordinates at scroll 0
   int step_target = 0;
+  int year = 0;  // the year the list starts from, taken when the dialog was built
   float entry_y(int position) const { return (position - 1) * kEntryStep; }
 };
 
@@ -257,7 +258,8 @@ void add_birth_year_box(FrameDialog& d, const std::shared_ptr<YearList>& list, f
   d.add_text(group.get(), label.text, 0, -box_h / 2 + 11, label.size.value_or(dialog_style().font_label),
              dialog_style().color_teal, "age_label");
 
-  list->years = birth_year_list(current_year());
+  list->year = current_year();
+  list->years = birth_year_list(list->year);
   scroll_view::Options so;
   so.width = box_w;
   so.height = box_h - 60;
@@ -376,7 +378,8 @@ void accept_age_gate(FrameDialog& d, YearList& l) {
     pulse_arrows(d);
     return;
   }
-  const bool child = is_child_age(current_year(), std::stoi(chosen));
+  // The age counts from the year the list was built with, so a dialog left open over New Year keeps its ages.
+  const bool child = is_child_age(l.year, std::stoi(chosen));
   set_session("coppa", child);
   utils::logEvent("shopping_boat", {{"owned", child ? "1" : "0"}});
   set_session("gpgs", false);
