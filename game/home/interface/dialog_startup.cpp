@@ -452,9 +452,9 @@ FrameDialogPtr new_startup_dialog(MainInterface* hud) {
 FrameDialogPtr new_startup_age_gate_dialog(MainInterface* hud) {
   auto d = build_common(hud, 285);
   auto list = std::make_shared<YearList>();
-  add_birth_year_box(*d, list, -45, hud);
-  add_language_box(*d, 60);
-  add_accept_button(*d, 115);
+  add_birth_year_box(*d, list, -39, hud);  // clear of the title
+  add_language_box(*d, 64);
+  add_accept_button(*d, 118);
   if (settings::flag("coppa")) add_cookies_bar(*d);
   add_privacy_button(*d, false);
   std::weak_ptr<FrameDialog> weak = d;
