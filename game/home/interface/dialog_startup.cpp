@@ -207,6 +207,7 @@ struct YearList {
   int last_active = kSeparatorPosition;
   float ref_y = 0;  // the reference line in the view's content coordinates at scroll 0
   int step_target = 0;
+  int year = 0;  // the year the list starts from, taken when the dialog was built
   float entry_y(int position) const { return (position - 1) * kEntryStep; }
 };
 
@@ -257,16 +258,15 @@ void add_birth_year_box(FrameDialog& d, const std::shared_ptr<YearList>& list, f
   d.add_text(group.get(), label.text, 0, -box_h / 2 + 11, label.size.value_or(dialog_style().font_label),
              dialog_style().color_teal, "age_label");
 
-  list->years = birth_year_list(current_year());
+  list->year = current_year();
+  list->years = birth_year_list(list->year);
   scroll_view::Options so;
   so.width = box_w;
   so.height = box_h - 60;
   so.x = -box_w / 2;
   so.y = -so.height / 2;
   so.friction = 0.85f;
-  // Platform stand-in: this scroll view does not grow its scroll height to the
-  // entries, so its ends are computed to let the newest and the oldest year each
-  // reach the reference line 10 points below the box centre.
+  // A platform stand-in: this scroll view keeps a fixed scroll height, so its ends let both end years reach the line.
   list->ref_y = so.height / 2 + 10;
   so.top_padding = list->ref_y;
   so.scroll_height = list->entry_y(static_cast<int>(list->years.size()));
@@ -378,7 +378,8 @@ void accept_age_gate(FrameDialog& d, YearList& l) {
     pulse_arrows(d);
     return;
   }
-  const bool child = is_child_age(current_year(), std::stoi(chosen));
+  // The age counts from the year the list was built with, so a dialog left open over New Year keeps its ages.
+  const bool child = is_child_age(l.year, std::stoi(chosen));
   set_session("coppa", child);
   utils::logEvent("shopping_boat", {{"owned", child ? "1" : "0"}});
   set_session("gpgs", false);
@@ -451,9 +452,9 @@ FrameDialogPtr new_startup_dialog(MainInterface* hud) {
 FrameDialogPtr new_startup_age_gate_dialog(MainInterface* hud) {
   auto d = build_common(hud, 285);
   auto list = std::make_shared<YearList>();
-  add_birth_year_box(*d, list, -45, hud);
-  add_language_box(*d, 60);
-  add_accept_button(*d, 115);
+  add_birth_year_box(*d, list, -39, hud);  // clear of the title
+  add_language_box(*d, 64);
+  add_accept_button(*d, 118);
   if (settings::flag("coppa")) add_cookies_bar(*d);
   add_privacy_button(*d, false);
   std::weak_ptr<FrameDialog> weak = d;

@@ -118,8 +118,7 @@ void update_easel(RoomScene& s) {
     debug("the painting " + file + " is missing; the easel stays empty");
     return;
   }
-  // Platform stand-in: this build's easel front picture carries the white canvas itself, so the painting lies
-  // on it (above the front picture, under the beret), not behind it.
+  // A platform stand-in: the easel's front picture here holds the white canvas, so the painting lies over it.
   auto front = (*easel->layers)["front"];
   auto img = pd::new_image(nullptr, file, 80.24f, 76.7f, pd::BaseDir::Documents);
   front->insert(1, img);

@@ -65,11 +65,8 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
   if (def.scene_functions) def.scene_functions(*this);
   // The key does nothing before the scene is shown or while a press is
   // still being handled.
-  // Mended: the answer is not stored as the loaded flag; a "not handled" answer would leave the key dead
-  // in this room, so a dialog opened afterwards could no longer be closed by it.
   functions["onBackButtonPressed"] = [this](const Json&) {
-    // Mended: the guard only stops a press inside a press; a press the interface leaves unhandled does not
-    // turn `is_loaded` off and leave the room deaf to every later one.
+    // Mended: an unhandled press does not clear `is_loaded`, which would leave the key dead for later dialogs.
     if (!is_loaded || handling_back_) return Json(false);
     handling_back_ = true;
     const Json handled = def.back_key ? def.back_key(*this) : Json(home_lib_interface::onBackButtonPressed());

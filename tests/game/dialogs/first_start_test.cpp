@@ -69,6 +69,27 @@ TEST_F(FirstStart, BirthYearDecidesCoppaAtThirteenYears) {
   EXPECT_EQ(slot("popup_dialog_tutorial")->fields["page"], 1);
 }
 
+TEST_F(FirstStart, AWelcomeLeftOpenOverNewYearCountsAgesFromTheYearItShows) {
+  std::tm eve{};
+  eve.tm_year = 2026 - 1900;
+  eve.tm_mon = 11;
+  eve.tm_mday = 31;
+  eve.tm_hour = 23;
+  eve.tm_min = 59;
+  eve.tm_sec = 30;
+  eve.tm_isdst = -1;
+  now = static_cast<double>(std::mktime(&eve));
+  open("home_livingroom");
+  hud().fields["welcome_selected_age"] = 14;  // 2013, thirteen years before the list's first year
+  welcome(true);
+  ASSERT_NE(slot("startup_dialog")->find("year_2026"), nullptr);
+  now += 120;  // past midnight: 2027
+  accept();
+  EXPECT_EQ(globals().session["coppa"], true) << "2013 on the list of 2026 is thirteen years";
+  ASSERT_EQ(analytics("shopping_boat").size(), 1u);
+  EXPECT_EQ(analytics("shopping_boat")[0]["owned"], "1");
+}
+
 TEST_F(FirstStart, SeparatorAtTheCentreLineOnlyPulsesTheArrows) {
   welcome(true);
   auto d = slot("startup_dialog");
