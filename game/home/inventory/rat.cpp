@@ -106,6 +106,9 @@ float Rat::get_target_x(bool nearest) {
 }
 
 void Rat::run(bool nearest) {
+  // Mended: a stunned rat sent running (edit mode) was turned back mid-run
+  // when its wake-up came; a running rat has no wake-up pending.
+  cancel_timer("wake");
   const float target = get_target_x(nearest);
   const double time = speed > 0 ? 1000.0 * std::abs(target - x) / speed : 0;
   if (target != x) direction = target > x ? 1 : -1;

@@ -68,6 +68,31 @@ TEST_F(RatTest, TapsTurnItBackFasterThenStunAndItWakesToTheNearerEdge) {
   destroy_rats();
 }
 
+// A stunned rat that edit mode sends running keeps its way and its speed:
+// the wake-up it was waiting for no longer turns it back mid-run.
+TEST_F(RatTest, AStunnedRatSentRunningIsNotTurnedBackByItsWakeUp) {
+  dice = {1};
+  auto r = bare_rat(300, -1, true);
+  r->run();
+  frame_step(50);
+  for (int i = 0; i < 3; ++i) {
+    dice = {1500};
+    tap_rat(r);
+    frame_step(50);
+  }
+  ASSERT_EQ(r->mode, "dizzy");
+  r->speed = 700;
+  r->run();
+  const int way = r->direction;
+  frame_step(300);
+  EXPECT_EQ(r->direction, way) << "the run goes on the way it started";
+  EXPECT_DOUBLE_EQ(r->speed, 700);
+  frame_step(1700);
+  EXPECT_EQ(r->direction, way);
+  EXPECT_DOUBLE_EQ(r->speed, 700);
+  destroy_rats();
+}
+
 TEST_F(RatTest, TargetsInsideTheRoomTurnItBackAndTheRunEndsOutside) {
   // A new rat from the left, its first target just past the centre.
   dice = {50, 160};
