@@ -125,14 +125,14 @@ void listener_dump() {
   line(" ");
   line(std::string(58, '-'));
   line("-- RUNTIME " + std::string(47, '-'));
-  // The bus's fields are its event names, each with its number of listeners.
+  // A platform stand-in: the bus keeps no fields of its own, so its event names with their listener counts stand in.
   for (const auto& n : input::bus().names()) line("-- RUNTIME \t" + n + "\t" + std::to_string(input::bus().count(n)));
   line(" ");
   line("-- RUNTIME enterFrame function listeners");
   for (const auto& [id, fn] : input::bus().listeners("enterFrame"))
     line("-- RUNTIME \t" + std::to_string(id) + "\t" + fn);
   line(" ");
-  // Every listener here is a function: the section of table listeners stays empty.
+  // A platform stand-in: the bus holds only function listeners, so the section of table listeners stays empty.
   line("-- RUNTIME enterFrame table listeners");
   line(std::string(58, '-'));
   line(std::string(58, '-'));
@@ -413,7 +413,7 @@ Action tool_action(const std::string& name) {
        [](MenuButton&) {
          if (platform::device::is_simulator() || !settings::flag("kestroEnterprise")) return;
          platform::plugins::nativeutils().SetDebugMode(settings::flag("debug"));
-         // The native utilities' stand-in offers no request_idfa_permission: there is no prompt to call.
+         // A platform stand-in: the native utilities here offer no request_idfa_permission, so there is no prompt to call.
          debug("request_idfa_permission: the native utilities have no prompt here");
        }},
   };

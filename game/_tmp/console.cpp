@@ -84,7 +84,7 @@ void info() {
   namespace device = platform::device;
   const auto b = device::build();
   const auto s = device::screen();
-  // Identifiers of the player's device never reach the screen.
+  // Made safe: the identifiers of a child's device never reach the screen, so they show as "<hidden>".
   const std::vector<std::pair<std::string, std::string>> items = {
       {"androidAppVersionCode", "nil"},
       {"androidAppPackageName", "nil"},
