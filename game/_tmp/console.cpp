@@ -84,7 +84,7 @@ void info() {
   namespace device = platform::device;
   const auto b = device::build();
   const auto s = device::screen();
-  // Made safe: the identifiers of a child's device never reach the screen, so they show as "<hidden>".
+  // Made safe: device identifiers are shown nowhere, not even on a developer console, so they read "<hidden>".
   const std::vector<std::pair<std::string, std::string>> items = {
       {"androidAppVersionCode", "nil"},
       {"androidAppPackageName", "nil"},
