@@ -253,8 +253,7 @@ void SalonCloset::create_interior() {
   o.y = -ih / 2;
   o.width = iw;
   o.height = ih;
-  // Kept: this scroll view springs back to its own range, so that range is the
-  // clamp's (h - 10 down to limit_bot) rather than a content height of n x h.
+  // A platform stand-in: this scroll view has no bounce past its ends, so its own range is the clamp's (h - 10 down to limit_bot), not a content height of n x h.
   o.top_padding = h - 10;
   o.scroll_height = ih - limit_bot;
   scroll = scroll_view::new_scroll_view(interior.get(), o);
