@@ -131,6 +131,8 @@ void Runner::background_animation() {
           }
         minigame_parts::sound("success");
         game_won();
+        // The sky keeps drifting on the frame that brings the day, as on every frame after it.
+        sky_motion();
         return;
       }
     } else if (auto g = item("bg_gradient_" + std::to_string(dawn_stage))) {
