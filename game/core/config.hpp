@@ -12,7 +12,7 @@ inline constexpr int kContentWidth = 320;
 inline constexpr int kContentHeight = 480;
 inline constexpr const char* kScale = "letterbox";
 inline constexpr int kFps = 60;
-// A platform stand-in: platform::device::build() is the metadata record read; its mode follows the compile.
+// A platform stand-in: platform::device::build() is the metadata record the build fills.
 inline constexpr const char* kVersion = "1.165";
 inline constexpr const char* kMode = "release";
 inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "alert"};
