@@ -15,6 +15,7 @@ inline constexpr int kFps = 60;
 // A platform stand-in: platform::device::build() is the metadata record the build fills.
 inline constexpr const char* kVersion = "1.165";
 inline constexpr const char* kMode = "release";
+// A platform stand-in: the notifications stand-in registers no types; these are what an Apple build asks for at launch.
 inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "alert"};
 
 // Suffix and the least device pixels per content point from which it is used.
