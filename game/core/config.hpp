@@ -12,9 +12,10 @@ inline constexpr int kContentWidth = 320;
 inline constexpr int kContentHeight = 480;
 inline constexpr const char* kScale = "letterbox";
 inline constexpr int kFps = 60;
-// A platform stand-in: platform::device::build() is the metadata record read; its mode follows the compile.
+// A platform stand-in: platform::device::build() is the metadata record the build fills.
 inline constexpr const char* kVersion = "1.165";
 inline constexpr const char* kMode = "release";
+// A platform stand-in: the notifications stand-in registers no types; these are what an Apple build asks for at launch.
 inline const std::vector<std::string> kNotificationTypes = {"badge", "sound", "alert"};
 
 // Suffix and the least device pixels per content point from which it is used.

@@ -41,6 +41,8 @@ std::string dotted(std::string s) {
 
 }  // namespace
 
+void debug_line(const std::string& message) { debug(message); }
+
 SpineObject::SpineObject(Params p) : params(std::move(p)) {
   animation_mode = params.animation_mode;
   offscreen_check_ = !params.skip_off_screen_check;

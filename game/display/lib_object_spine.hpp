@@ -97,6 +97,9 @@ struct EventCallbacks {
 };
 // Raises the animation event `name` with its callbacks.
 void dispatch_animation_event(const std::string& name, Json event, EventCallbacks callbacks = {});
+// A debug line of the module (tag "SPINE_OBJECT"), printed only when the setting `debug` was on
+// when the module made its first figure.
+void debug_line(const std::string& message);
 
 class SpineObject : public lib_object::DisplayObject {
  public:

@@ -6,7 +6,6 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
-#include "game/display/host.hpp"
 #include "game/display/lib_object_spine.hpp"
 #include "game/display/object_def.hpp"
 #include "platform/anim/timers.hpp"
@@ -29,7 +28,7 @@ constexpr double kIdleRetryMs = 250;
 constexpr double kSequenceDelayMs = 50;
 constexpr const char* kCallbackKey = "_callbacks";
 
-void sequences_debug(const std::string& m) { display_host::debug(kSequencesTag, m); }
+void sequences_debug(const std::string& m) { debug_line(m); }
 
 std::string module_name(std::string path, bool drop_extension) {
   if (drop_extension) {

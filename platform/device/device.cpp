@@ -119,12 +119,8 @@ bool set_environment(std::string_view value) {
 }
 
 Build build() {
-#ifdef NDEBUG
-  const char* mode = "release";
-#else
-  const char* mode = "debug";
-#endif
-  return {kAppVersion, mode, kEngineBuild, architecture()};
+  // The record names the game's mode, "release", whichever way the binary was compiled.
+  return {kAppVersion, "release", kEngineBuild, architecture()};
 }
 
 Locale parse_locale(std::string_view text) {

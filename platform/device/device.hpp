@@ -24,7 +24,7 @@ bool set_environment(std::string_view value);
 
 struct Build {
   std::string app_version;   // "1.165"
-  std::string mode;          // "release" or "debug"
+  std::string mode;          // "release"
   std::string engine_build;  // build id of this platform layer
   std::string architecture;  // "x86_64", "x86", "arm64", "arm" or "unknown"
 };

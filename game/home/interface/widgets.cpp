@@ -567,8 +567,8 @@ CurrencyDisplayPtr new_currency_display(std::function<bool(const Json&, const No
   c->currency = currency;
   c->name = currency + "_display";
   c->fields = {{"name", "button_buy"}, {"which", "coins"}, {"currency", currency}};
-  // The push button swaps its children "default" (the normal look) and
-  // "over" (the pressed look); "front" is shared by both.
+  // Kept: the push button this counter is built on swaps its pressed and normal looks by the children
+  // "over" and "default", so those two layers carry its names; "front" is shared by both.
   auto active = pd::new_group(c.get());
   active->name = "over";
   active->isVisible = false;

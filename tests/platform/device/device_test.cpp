@@ -56,11 +56,7 @@ TEST(Device, EnvironmentComesFromTheVariableUnlessSet) {
 TEST(Device, Build) {
   const device::Build b = device::build();
   EXPECT_EQ(b.app_version, "1.165");
-#ifdef NDEBUG
   EXPECT_EQ(b.mode, "release");
-#else
-  EXPECT_EQ(b.mode, "debug");
-#endif
   EXPECT_FALSE(b.engine_build.empty());
   EXPECT_FALSE(b.architecture.empty());
 }
