@@ -1,5 +1,6 @@
 #include "platform/log/log.hpp"
 #include "platform/log/redact.hpp"
+#include "platform/log/untagged.hpp"
 
 #include <chrono>
 #include <cstdio>
