@@ -11,6 +11,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
+#include "platform/log/untagged.hpp"
 #include "platform/particles/emitter_file.hpp"
 #include "platform/particles/particles.hpp"
 
@@ -88,8 +89,7 @@ void pause_timer(TimerHandle& h, bool flag, const std::string& name, const std::
     return;
   }
   if (h.is_expired()) {
-    // Kept with the module's tag like every other line, so the log filters by module.
-    dbg("timer has already expired\t" + name + "\t" + owner);
+    if (display_host::debug_on()) platform::log::debug_untagged("timer has already expired\t" + name + "\t" + owner);
     return;
   }
   h.pause();
@@ -525,8 +525,7 @@ std::optional<int> play_sound(const NodePtr& node, const std::string& id, const 
   auto& host = display_host::host();
   platform::audio::SoundHandle sound = host.load_sound ? host.load_sound(id) : nullptr;
   if (!sound) {
-    // Kept in the log whatever the debug setting, as the sound manager does: a missing id is a data fault to find.
-    platform::log::debug("object", "play_sound: no sound for id " + id);
+    dbg("play_sound: no sound for id " + id);
     return slots.sound_channel;
   }
   // The object's own sound takes the given or the table's volume as it is;

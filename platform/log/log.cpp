@@ -1,5 +1,6 @@
 #include "platform/log/log.hpp"
 #include "platform/log/redact.hpp"
+#include "platform/log/untagged.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -29,9 +30,12 @@ bool untimed(std::string_view tag) {
 }
 
 void keep(std::string_view module, std::string_view message, bool always);
+void keep_line(std::string line, bool always);
 }  // namespace
 
 void debug(std::string_view module, std::string_view message) { keep(module, message, false); }
+
+void debug_untagged(std::string_view message) { keep_line(redact_line(message), false); }
 
 void notice(std::string_view module, std::string_view message) { keep(module, message, true); }
 
@@ -67,6 +71,10 @@ void keep(std::string_view module, std::string_view message, bool always) {
     line += " (" + std::to_string(secs) + "): ";
   }
   line += redact_line(message);
+  keep_line(std::move(line), always);
+}
+
+void keep_line(std::string line, bool always) {
   std::lock_guard lock(g_mutex);
   if (g_echo && (always || g_print_debug)) std::fprintf(stderr, "%s\n", line.c_str());
   if (g_problems.size() < kKeepProblems &&
