@@ -11,7 +11,6 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
-#include "platform/log/untagged.hpp"
 #include "platform/particles/emitter_file.hpp"
 #include "platform/particles/particles.hpp"
 

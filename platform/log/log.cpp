@@ -1,6 +1,5 @@
 #include "platform/log/log.hpp"
 #include "platform/log/redact.hpp"
-#include "platform/log/untagged.hpp"
 
 #include <chrono>
 #include <cstdio>

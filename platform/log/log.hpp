@@ -10,6 +10,8 @@
 namespace platform::log {
 
 void debug(std::string_view module, std::string_view message);
+// A debug line printed as it is, with no tag or time before it.
+void debug_untagged(std::string_view message);
 
 // A line every run prints (a count at exit, a file that could not be written):
 // kept like a debug line, printed whatever the debug switch says.
