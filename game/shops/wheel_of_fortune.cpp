@@ -299,6 +299,7 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
   o->info->y = (top + kButtonsTop) / 2;
   o->info->max_width = kColumnWidth;
   o->info->max_height = kButtonsTop - top;
+  // Mended: amber 255, 181, 0 reads at 1.7:1 on the white panel; the style's darker highlight orange is used.
   const auto& amber = hli::colours().highlight;
   o->info->text = text(o->info.get(), "wof_spin_again", 0, 0, o->info->size, {amber[0], amber[1], amber[2], 1}, "info_text");
   o->info->text->set_align("center");
