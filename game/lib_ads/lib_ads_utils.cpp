@@ -98,6 +98,7 @@ std::optional<std::string> load_adid() {
         debug("using saved ADID");
         return ADID;
       }
+      // Mended: an empty id counts as none, so the start makes a fresh random id instead of using "".
       debug("ADID file holds no id");
       return std::nullopt;
     }
