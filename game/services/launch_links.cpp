@@ -163,6 +163,8 @@ void hint(const Params& params) {
   auto* sc = scene::current();
   GameHandle* game = game_handle();
   const std::string* name = find(params, "item");
+  // The deep-link handler's hint action: the interface's items are there in every scene, so a hint on one
+  // (`ui` "1") needs no game object; only scene items and zooms do.
   if (!sc) return;
   if (const std::string* zoom = find(params, "zoom_item")) {
     NodePtr item = game ? game->item(*zoom) : nullptr;
@@ -215,6 +217,7 @@ void on_scene_load(const Params& params) {
 lib_deeplink::InitOptions routes(const Json& launch_args) {
   lib_deeplink::InitOptions o;
   o.launch_args = launch_args.is_object() ? launch_args : Json::object();
+  // Made safe: a link from outside runs only under the game's own scheme.
   o.own_scheme = settings::text("url_scheme");
   // While the tutorial runs a link changes no scene, cold or warm. Mended: a
   // warm link's scene change left the tutorial's next step waiting on a screen that was gone.
