@@ -104,6 +104,7 @@ void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& defini
     strip_frame(oven, 1);
     return;
   }
+  // Kept: the kitchen hands the bread in, fresh and restored from "oven_food_id" 0, by its id alone.
   const Json& d = definition.is_object() ? definition : food_id == 0 ? cooked_food_def("baked") : food_def(food_id);
   if (!d.is_object()) {
     debug("oven_add_food: no food " + std::to_string(food_id));
