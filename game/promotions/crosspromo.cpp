@@ -284,7 +284,7 @@ bool on_slide_touch(const pd::TouchEvent& e) {
     layout_slides(i);
     hold_ends();
   } else if ((e.phase == "ended" || e.phase == "cancelled") && focused) {
-    // A cancelled touch lets go of the focus too, or the slide would keep it; it ends as a swipe.
+    // Mended: a cancelled touch lets go of the focus too, or the slide would keep it; it ends as a swipe.
     platform::input::set_focus(nullptr, e.id);
     const float dx = e.x - s.touch_x;
     if (e.phase == "ended" && node->hits(e.x, e.y) && std::abs(dx) < kTapTolerance) {
@@ -293,7 +293,7 @@ bool on_slide_touch(const pd::TouchEvent& e) {
       const std::size_t data_index = s.slides[i].data_index;
       if (auto cb = s.params.item_callback) cb(data_index);
     } else {
-      // A touch ending in the same millisecond it began moves as if it took one.
+      // Mended: a touch ending in the same millisecond it began moves as if it took one, not at endless speed.
       const double ms = std::max(1.0, e.time - s.touch_time);
       s.velocity = dx / ms;
       start_coasting();
