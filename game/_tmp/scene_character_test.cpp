@@ -446,6 +446,7 @@ class FontTestScene : public scene::Scene {
     auto title = pd::new_text(object.get(), "FONT TEST", 0, 50, "DejaVuSans-Bold", 18);
     title->tint = {0, 0, 0, 1};
     (*object->items)["title"] = title;
+    // A platform stand-in: the toolkit has no app-wide control theme, so this button takes the Android look itself.
     auto back = platform::widget::new_android_button(object.get(), "X", 30, 30, 12);
     back->name = "font_test_back";
     back->x = W / 2 - 30;

@@ -133,6 +133,7 @@ void Layer::refresh_mirtal_settings() {
   const Json& ip = settings::params("interstitial_params");
   const Json* cse = field(ip, "change_scene_enabled");
   change_scene_enabled = cse && cse->is_boolean() && cse->get<bool>();
+  // Mended: remote parameters that no longer carry a counter bring back the build's, not the last remote one.
   C.CHANGE_SCENE_MAX_COUNTER = settings::number("change_scene_max_counter", 7);
   if (const Json* m = field(ip, "change_scene_max_counter"))
     if (auto n = as_number(*m)) C.CHANGE_SCENE_MAX_COUNTER = *n;
