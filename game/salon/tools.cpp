@@ -234,7 +234,7 @@ void SalonTool::on_tool_destroy() {
 }
 
 void SalonTool::activate(bool active, bool instant) {
-  // The build's call is the first: it sets the resting look and rotation even though the tool starts inactive.
+  // Mended: the build's call runs though the tool starts inactive; skipped, both looks would show at once.
   if (activated_ && is_active == active) return;
   activated_ = true;
   is_active = active;

@@ -433,6 +433,7 @@ void NailStudio::character_move(std::optional<std::string> idx, double delay, st
       s->add_transition(name, w, tween(50 * std::fabs(to - w->y), {{"y", to}}, "inOutSine", next));
       return;
     }
+    // Mended: the squeeze settles back to the paw's own mirroring; a plain 1 would flip the left paw round.
     const float sign = osx < 0 ? -1.0f : 1.0f;
     const double sy = state_env::random_int(0, 1) ? 0.98 : 0.97;
     s->add_transition(name, w, tween(100, {{"xScale", 1.01 * sign}, {"yScale", sy}}, "inOutSine", [weak, w, name, sign, next] {

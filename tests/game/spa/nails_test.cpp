@@ -114,6 +114,22 @@ TEST_F(NailsTest, AtTheStartTheArrowsAndTickAreHiddenAndTheToolsComeInFromTheRig
   EXPECT_EQ(r->nail(3)->paw_idx, "paw_right");
 }
 
+// A squeeze bulges each paw and settles back to its own rest look: the left
+// paw stays mirrored, so its toes never flip round.
+TEST_F(NailsTest, APawSqueezedByItsIdleMoveKeepsItsMirroring) {
+  ASSERT_TRUE(open_room());
+  game->idle_timer(false);
+  for (const auto& [key, rest] : {std::pair{"paw_left", -1.0f}, std::pair{"paw_right", 1.0f}}) {
+    game->character_move(std::string(key), 0, 3);
+    h->advance(120);
+    EXPECT_NEAR(game->paw(key)->xScale, 1.01 * rest, 0.005) << key << " bulges with its mirroring";
+    h->advance(150);
+    EXPECT_FLOAT_EQ(game->paw(key)->xScale, rest) << key;
+    EXPECT_FLOAT_EQ(game->paw(key)->yScale, 1) << key;
+    game->reset_paws();
+  }
+}
+
 // The bar of soap rubs with its action point, which lies in the bar as drawn:
 // held with that point beyond the paw's side it soaps nothing, on the paw it
 // soaps it.
