@@ -102,18 +102,13 @@ void Tissue::pull_out() {
       auto q = wq.lock();
       if (!t || !q) return;
       t->items->at("tissue_in")->alpha = 0;
-      // A platform stand-in: the transitions here tween no picture corners, so the corners settle over 150 ms,
-      // stepped once a frame.
-      auto step = std::make_shared<int>(0);
-      t->add_timer("unfold", 1000.0 / 60, [wq, rest, step](platform::anim::TimerEvent&) {
-        auto qq = wq.lock();
-        if (!qq) return;
-        const float k = std::min(1.f, ++*step / 9.f);
-        for (int i = 0; i < 4; ++i) {
-          qq->path[i].x = rest[i].x + kFolded[i][0] * (1 - k);
-          qq->path[i].y = rest[i].y + kFolded[i][1] * (1 - k);
-        }
-      }, 9);
+      std::vector<std::pair<std::string, double>> corners;
+      for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        corners.push_back({"path.x" + n, rest[i].x});
+        corners.push_back({"path.y" + n, rest[i].y});
+      }
+      t->add_transition("unfold", q, hall_tween(150, std::move(corners)));
     };
     add_transition("unfold_fade", out, fade);
   }

@@ -920,8 +920,7 @@ class TailTray : public Tray {
   void hide_magnifier() {
     if (!magnifier) return;
     unlisten(*magnifier);
-    // A magnifier still gliding back to the shelf would land there after
-    // this and stay on the tray, dead to touches.
+    // Mended: a magnifier still gliding back to the shelf landed there after this and stayed on the tray, dead to touches.
     if (magnifier->transition()) magnifier->transition().cancel();
     magnifier->transition() = {};
     tween(*this, "hide_magnifier", magnifier, {{"x", shelf_x + 10 + screen().safe}}, 250, "linear");
