@@ -20,7 +20,7 @@ std::shared_ptr<pd::Quad> tiled(Node* parent, const std::string& file, float w, 
   r->anchorY = anchor_y;
   r->fill.type = pd::Paint::Type::Image;
   r->fill.texture = pd::load_texture(file);
-  // The renderer keeps the wrap mode on each texture, so there is no shared wrap state to set back afterwards.
+  // A platform stand-in: the renderer picks the wrap mode per tiled draw, so there is no shared wrap state to set back.
   if (r->fill.texture) r->fill.texture->repeat = true;
   return r;
 }
