@@ -115,7 +115,7 @@ void Runner::load_player() {
     }
     auto w = weak();
     add_timer("start_run", 300, [w](TimerEvent&) {
-      // Skipped once the round is over: a pet fallen in its first 300 ms keeps its panic.
+      // Mended: skipped once the round is over, so a pet caught in its first 300 ms keeps its panic.
       if (auto g = w.lock(); g && !g->is_game_over) g->pet_clip("runner_runner", true);
     });
   } else {
@@ -240,7 +240,8 @@ void Runner::eat_star(const std::shared_ptr<Star>& star) {
     u->set_score_text(score, {{"text", "- " + std::to_string(penalty)}, {"x", sp->x - 20}, {"y", sp->y - 15},
                               {"fade", 150}, {"size", 15}, {"distance", 15}});
   destroy_item("star_" + std::to_string(star->index));
-  if (is_game_over && !is_won) return;  // the rat already bites the pet
+  // Mended: a rat already biting the dead pet keeps biting instead of going back to the hunt.
+  if (is_game_over && !is_won) return;
   rat_clip("bite", true);
   auto w = weak();
   add_timer("change_enemy_anim", 300, [w](TimerEvent&) {
@@ -380,8 +381,7 @@ void Runner::pause_callback() {
   // pause steps its animation by one frame, not by the whole pause.
   rat_clock = now() * speed_level / 5000;
   world.start();
-  // The taps come back with the round only: those stopped by a death or the
-  // win's end stay stopped, so a dead pet does not jump again.
+  // Mended: taps come back with the round only, so a dead or finished pet does not jump again.
   pause(false);
 }
 

@@ -131,7 +131,7 @@ void Runner::background_animation() {
           }
         minigame_parts::sound("success");
         game_won();
-        // The sky keeps drifting on the frame that brings the day, as on every frame after it.
+        // Mended: the sky keeps drifting on the frame that brings the day, so its clouds do not stall a frame.
         sky_motion();
         return;
       }
