@@ -420,6 +420,7 @@ bool WaterCup::touch(const TouchEvent& e) {
       return;
     }
     if (c && c->insert_cup(self)) return;
+    // Mended: drunk only with the cup's middle at the mouth, like a vending food; 50 points took a cup let go low.
     if (is_full && pet && room && on_mouth(*pet, *this)) return drink();
     hall_sound("watercup_drop");
     if (!is_full) crumble();

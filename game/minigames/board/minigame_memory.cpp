@@ -103,7 +103,7 @@ std::shared_ptr<Tile> new_memory_tile(int id, double scale) {
   (*t->items)["front_img"] = f;
   const auto& pic = memory_tables::picture(id);
   auto img = display::new_image(front.get(), std::string("images/shop/food/items/") + pic.file,
-                                static_cast<float>(84 * 0.9 * scale), static_cast<float>(76 * 0.9 * scale));
+                                static_cast<float>(84 * scale), static_cast<float>(76 * scale));
   img->name = "img";
   img->x = static_cast<float>(pic.nudge_x * scale);
   img->y = static_cast<float>(pic.nudge_y * scale);
