@@ -392,7 +392,7 @@ int LevelDisplay::set_level(std::optional<int> l, bool silent) {
   if (v == level) return level;
   level = v;
   number->set_text(std::to_string(v));
-  // Two digits ("30") keep inside the star's outline.
+  // Mended: at size 16 two digits ("30") run past the star's outline, so a wider number is shrunk to fit.
   number->xScale = number->yScale = 1;
   fit_width(*number, 17);
   if (!silent) {
