@@ -17,7 +17,7 @@ namespace {
 namespace sp = cf_slide_panel;
 
 // The browser's lines are printed whatever the setting `debug` is.
-void debug(const std::string& m) { platform::log::debug("CF_COB", m); }
+void debug(const std::string& m) { platform::log::notice("CF_COB", m); }
 
 const sp::Palette& blue() {
   static const sp::Palette p{sp::rgb(0, 0, 128, 192), sp::rgb(0, 0, 200), sp::rgb(0, 0, 128),
