@@ -242,7 +242,7 @@ void Menu::build() {
   auto band_heading = [&](const std::string& key, float y, const char* name) {
     auto h = platform::bmfont::new_bitmap_text(scroll->content.get(), text(key), m.actualContentWidth / 2, y, font(), 12.5f);
     h->name = name;
-    return h;
+    h->tint = band_ink();
   };
   band_heading("mng_menu_doctor", heading_y, "hospital_heading");
   float hy = heading_y + 48.4f;
@@ -272,8 +272,7 @@ void Menu::build() {
     games_band->name = "more_games_band";
     games_band->anchorY = 0;
     games_band->tint = {1, 0.8f, 0.35f, 1};
-    auto more_heading = band_heading("mng_menu_download", games_y, "more_games_heading");
-    more_heading->tint = band_ink();
+    band_heading("mng_menu_download", games_y, "more_games_heading");
     crosspromo_menu::GridParams gp;
     gp.size_x = 55.25f;
     gp.size_y = 76.5f;
@@ -513,8 +512,7 @@ void Menu::add_entry(Entry& e, float x, float y) {
     label->y += (label->height() - label->height() / lines) / 2 - 3.5f;
   }
   label->name = (e.hospital ? "hospital_text_" : "scene_text_") + p;
-  // The hospital's names stand untinted on the band; the games' in the menu's teal.
-  if (!e.hospital) label->tint = kTeal;
+  label->tint = e.hospital ? band_ink() : kTeal;
   (*items)[label->name] = label;
   if (e.hospital) {
     e.locked = true;
