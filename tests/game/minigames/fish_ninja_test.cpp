@@ -43,6 +43,15 @@ class FishNinjaTest : public MinigameTest {
     return s ? dynamic_cast<FishNinja*>(s->game.object.get()) : nullptr;
   }
   double t = 300000;
+  // The round opened with its start timer cut and the world's pull gone, so fish held still stay put.
+  FishNinja* still_round() {
+    go("minigame_fish_ninja");
+    auto* g = game();
+    if (!g) return nullptr;
+    g->cancel_timer("start_timer");
+    platform::physics::world().set_gravity(0, 0);
+    return g;
+  }
   // A fish held still at (x, y): its body stops and the world's pull goes.
   int still_fish(int type, float x, float y) {
     const int n = game()->throw_fish(type, 1, true, 100, 100);
@@ -129,11 +138,8 @@ TEST_F(FishNinjaTest, WallContactForAGoneFishIsIgnored) {
 // fish of height 64 (21.3 of its points, 10.7 on screen) is cut by a stroke
 // of 20 screen points, not by one of 10.
 TEST_F(FishNinjaTest, SlowStrokeCutsAfterTwoThirdsOfTheScaledHeight) {
-  go("minigame_fish_ninja");
-  auto* g = game();
+  auto* g = still_round();
   ASSERT_TRUE(g);
-  g->cancel_timer("start_timer");
-  platform::physics::world().set_gravity(0, 0);
   struct Case {
     float to;
     bool cut;
@@ -280,11 +286,8 @@ TEST_F(FishNinjaTest, ThreeEelsAContinueAndTheLastEel) {
   lib_stats::set_stats_data("diamonds", 1);
   const double before = coins();
   go("minigame_choose_menu");
-  go("minigame_fish_ninja");
-  auto* g = game();
+  auto* g = still_round();
   ASSERT_TRUE(g);
-  g->cancel_timer("start_timer");
-  platform::physics::world().set_gravity(0, 0);
   // 5 + 10 + 15 in one stroke, then 5 more once the combo has closed.
   for (int k = 0; k < 3; ++k) still_fish(1 + k, 120.f + 110 * k, 120);
   stroke(60, 420, 120);
@@ -323,11 +326,8 @@ TEST_F(FishNinjaTest, ThreeEelsAContinueAndTheLastEel) {
 // its end to no one; the next stroke starts afresh, so its first step does
 // not reach back to where the old stroke stopped and cut the fish between.
 TEST_F(FishNinjaTest, AStrokeEndedDuringAPauseLeavesNoPointBehind) {
-  go("minigame_fish_ninja");
-  auto* g = game();
+  auto* g = still_round();
   ASSERT_TRUE(g);
-  g->cancel_timer("start_timer");
-  platform::physics::world().set_gravity(0, 0);
   const int n = still_fish(2, 240, 150);
   platform::input::touch("began", 60, 250, 1, t += 5);
   platform::input::touch("moved", 70, 250, 1, t += 5);
