@@ -38,7 +38,7 @@ std::optional<Tables> load(const std::string& extension, bool christmas) {
     };
     SoundDef d;
     if (field("folder", e["folder"].is_string())) d.folder = e["folder"].get<std::string>();
-    // The shipped files are named after their ids, but for the few that share or borrow a file.
+    // Kept: most ids name a file of their own name, as the shipped sound files under sfx/ were made from this table.
     std::string base = field("base", e["base"].is_string()) ? e["base"].get<std::string>() : id;
     d.filename = "sfx/" + d.folder + base + extension;
     d.volume = field("volume", e["volume"].is_number()) ? e["volume"].get<double>() : 1.0;

@@ -126,6 +126,7 @@ NodePtr make_fill(const Json& def) {
     // Kept: still a node, an empty rectangle, as the scenes that read their items by key dereference them.
     return rect;
   }
+  // Kept: a fill of a missing picture still makes its node, the placeholder tiled, as scenes read items by key.
   if (!texture_file_exists(image)) fault("add_image: missing image file " + image + " (placeholder drawn)");
   // A platform stand-in: no global wrap mode to switch; a fill's scale or
   // offset makes its draws repeat, while images of the same picture draw it clamped.
