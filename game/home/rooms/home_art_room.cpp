@@ -118,7 +118,7 @@ void update_easel(RoomScene& s) {
     debug("the painting " + file + " is missing; the easel stays empty");
     return;
   }
-  // A platform stand-in: the easel's front picture here holds the white canvas, so the painting lies over it.
+  // Mended: the easel's front picture holds an opaque white canvas, so the painting lies over it; behind it nothing showed.
   auto front = (*easel->layers)["front"];
   auto img = pd::new_image(nullptr, file, 80.24f, 76.7f, pd::BaseDir::Documents);
   front->insert(1, img);
@@ -209,6 +209,7 @@ std::shared_ptr<inv::DisplayObject> new_piano(RoomScene& s, float x, float y, pd
 
 void build_art_room(RoomScene& s) {
   auto& room = *s.room;
+  // Mended: read at every build, not once a run: the overlay keeps the file current and the room writes no copy back.
   s.fields["easel_table"] = read_gallery_table();
   auto back = room.layer("back");
   auto middle = room.layer("middle");
