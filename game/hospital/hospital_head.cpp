@@ -325,8 +325,7 @@ class HeadPatient : public Patient {
     tween(*this, "green2", item("h_machine_green2"), {{"alpha", 0.4}}, 1000, "outSine");
     at(1000, "scan_start", [](HeadPatient& p) {
       p.item("h_light_red_on")->isVisible = true;
-      for (const char* g : {"edge_group1", "edge_group2"})
-        utils2::convert_to_layer_with_position(p.group(g), *p.layer("front"), {0, 0, true});
+      for (const char* g : {"edge_group1", "edge_group2"}) p.move_keeping_look(p.group(g), p.layer("front"));
       p.start_shaking_machine_1();
       play("x_ray_on");
       tween(p, "scan_line", p.item("h_machine_line"), {{"y", 158}}, 5000, "continuousLoop");
@@ -339,16 +338,8 @@ class HeadPatient : public Patient {
       for (const char* g : {"edge_group1", "edge_group2", "edge_group_bg3", "edge_group_fg3", "edge_group_bg4",
                             "edge_group_fg4"}) {
         auto n = p.group(g);
-        const float sx = n->xScale, sy = n->yScale;
-        const auto at = to_screen(*n);
-        front->insert(n);
-        const auto l = front->content_to_local(at.x, at.y);
-        n->x = l.x;
-        n->y = l.y;
-        // The same apparent size inside the scaled group.
-        n->xScale = sx / front->xScale;
-        n->yScale = sy / front->yScale;
-        if (std::string(g).find("_bg") != std::string::npos) n->to_back();
+        p.move_keeping_look(n, front);
+        if (n && std::string(g).find("_bg") != std::string::npos) n->to_back();
       }
     });
     at(7000, "zoom_in", [](HeadPatient& p) {
@@ -359,6 +350,23 @@ class HeadPatient : public Patient {
       tween(p, "zoom_front", p.group("machine_1_front"), {{"xScale", 1}, {"yScale", 1}}, 1000, "outSine");
     });
     at(8000, "brain_step", [](HeadPatient& p) { p.start_brain_step(); });
+  }
+
+  // Moves `n` into `to` at the same place on screen with the same apparent
+  // size and side: a mirrored clamp stays mirrored.
+  void move_keeping_look(const NodePtr& n, const NodePtr& to) {
+    if (!n || !to) return;
+    float sx = n->xScale, sy = n->yScale;
+    for (auto* q = n->parent(); q; q = q->parent()) sx *= q->xScale, sy *= q->yScale;
+    for (auto* q = to.get(); q; q = q->parent())
+      if (q->xScale != 0 && q->yScale != 0) sx /= q->xScale, sy /= q->yScale;
+    const auto at = to_screen(*n);
+    to->insert(n);
+    const auto l = to->content_to_local(at.x, at.y);
+    n->x = l.x;
+    n->y = l.y;
+    n->xScale = sx;
+    n->yScale = sy;
   }
 
   void start_shaking_machine_1() {

@@ -300,6 +300,45 @@ TEST_F(Treatments, TheScannerHangsAbove120LocksThereAndTheBrainFollowsTenSeconds
   EXPECT_TRUE(sc->patient->current_clip().rfind("doc_head_idle", 0) == 0) << sc->patient->current_clip();
 }
 
+TEST_F(Treatments, TheScannersClampsKeepTheirSideAndSizeAsTheyLeaveAndRejoinTheShakingMachine) {
+  auto* sc = visit("hospital_head", "head");
+  ASSERT_TRUE(sc && sc->patient && sc->patient->groups);
+  auto m = node("machine_1");
+  ASSERT_TRUE(m);
+  auto& groups = *sc->patient->groups;
+  // The scale a clamp is drawn at on screen, with its sign: negative is mirrored.
+  auto look = [](const platform::display::NodePtr& n) {
+    float sx = n->xScale, sy = n->yScale;
+    for (auto* q = n->parent(); q; q = q->parent()) sx *= q->xScale, sy *= q->yScale;
+    return std::pair{sx, sy};
+  };
+  const char* clamps[] = {"edge_group1", "edge_group2", "edge_group_fg3", "edge_group_fg4"};
+  std::map<std::string, std::pair<float, float>> before;
+  for (const char* c : clamps) {
+    ASSERT_TRUE(groups.count(c)) << c;
+    before[c] = look(groups.at(c));
+  }
+  EXPECT_LT(before["edge_group2"].first, 0) << "the right clamp is drawn mirrored";
+  m->dispatch_touch(ev("began", 240, 0));
+  m->dispatch_touch(ev("moved", 240, 200));
+  m->dispatch_touch(ev("ended", 240, 200));
+  // The scan starts 3000 ms after the lock: the upper clamps stand apart from the shake.
+  h->advance(3100);
+  for (const char* c : {"edge_group1", "edge_group2"}) {
+    ASSERT_EQ(groups.at(c)->parent(), sc->patient->layer("front").get()) << c;
+    EXPECT_NEAR(look(groups.at(c)).first, before[c].first, 1e-4) << c << " while scanning";
+    EXPECT_NEAR(look(groups.at(c)).second, before[c].second, 1e-4) << c << " while scanning";
+  }
+  // At 8000 ms the scan ends and every clamp rides in the machine's front again, before the zoom.
+  h->advance(5000);
+  for (const char* c : clamps) {
+    ASSERT_EQ(groups.at(c)->parent(), groups.at("machine_1_front").get()) << c;
+    const auto now = look(groups.at(c));
+    EXPECT_NEAR(now.first, c[10] == '_' ? (c[13] == '4' ? -0.55f : 0.55f) : before[c].first, 1e-4) << c;
+    EXPECT_NEAR(now.second, 0.55f, 1e-4) << c;
+  }
+}
+
 TEST_F(Treatments, ATissueTakesNoTouchWhileItRises) {
   hospital::TreatmentScene sc({});
   sc.view = platform::display::new_group();
