@@ -214,16 +214,17 @@ void PopBalloons::new_baloon() {
   const double scale = random_int(65, 100) / 100.0;
   const float x = static_cast<float>(random_int(static_cast<int>(s.left + 50), static_cast<int>(s.right - 50)));
   const float y = static_cast<float>(random_int(static_cast<int>(s.bottom - 25), static_cast<int>(s.bottom + 75)));
-  // Kept: the content is drawn here, before the start velocity (its y before its x): the seeded e2e replays of
-  // this game rely on that order of draws.
+  const float vx = static_cast<float>(random_int(-25, 25));
+  const float vy = static_cast<float>(random_int(-20, 0));
   std::string content;
   if (random_int(1, 20) == 10) content = "star";
   else if (random_int(1, 100) < pop_balloons_levels(row).bomb_possibility) content = "bomb";
   else if (random_int(1, 10) < 7) content = "food";
-  spawn(kind, scale, x, y, content);
+  spawn(kind, scale, x, y, content, std::pair{vx, vy});
 }
 
-int PopBalloons::spawn(int kind, double scale, float x, float y, const std::string& content) {
+int PopBalloons::spawn(int kind, double scale, float x, float y, const std::string& content,
+                       std::optional<std::pair<float, float>> velocity) {
   const int i = ++counter;
   const BalloonKind& k = balloon_kinds(kind);
   auto g = add_group("balloon_group" + idx(i), "middle");
@@ -243,11 +244,11 @@ int PopBalloons::spawn(int kind, double scale, float x, float y, const std::stri
   f.friction = 0;
   f.bounce = 0.75f;
   def.fixtures = {f};
-  if (auto body = physics::world().add_body(g, def)) {
-    const float vy = static_cast<float>(random_int(-20, 0));
+  if (!velocity) {
     const float vx = static_cast<float>(random_int(-25, 25));
-    body->set_linear_velocity(vx, vy);
+    velocity = std::pair{vx, static_cast<float>(random_int(-20, 0))};
   }
+  if (auto body = physics::world().add_body(g, def)) body->set_linear_velocity(velocity->first, velocity->second);
   const std::string img = kind <= 4 ? std::string(kRecycle) + "balloon" + idx(kind) + ".png"
                                     : std::string(kFolder) + "pb_balloon" + idx(kind) + ".png";
   auto b = display::new_image(g.get(), img, 75, 86);

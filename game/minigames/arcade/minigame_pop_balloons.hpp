@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/display/lib_object.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
@@ -65,8 +66,10 @@ class PopBalloons : public lib_object::DisplayObject {
   lib_object::NodePtr balloon(int index) const;
   lib_object::NodePtr food(int index) const;
   // A balloon of the given kind and content ("", "food", "star", "bomb") at
-  // (x, y) now (tests and the benchmark).
-  int spawn(int kind, double scale, float x, float y, const std::string& content);
+  // (x, y) now (tests and the benchmark); the start velocity is drawn when
+  // none is given.
+  int spawn(int kind, double scale, float x, float y, const std::string& content,
+            std::optional<std::pair<float, float>> velocity = std::nullopt);
 
  private:
   void add_walls();

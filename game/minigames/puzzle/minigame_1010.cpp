@@ -440,7 +440,7 @@ class Game1010 : public lib_object::DisplayObject {
     if (u) u->disable_pause(true);
     if (!paused) pause_callback();
     std::weak_ptr<Game1010> w = weak();
-    // The game object stands paused: its own timers would hold this one.
+    // Mended: the game object stands paused here, so a timer of its own would never fire.
     platform::anim::timers().perform_with_delay(850, [w](platform::anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
