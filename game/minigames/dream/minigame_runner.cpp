@@ -377,8 +377,7 @@ void Runner::pause_callback() {
   }
   is_paused = false;
   clock_base += now() - paused_at;
-  // The rat's clock takes up again from now, so the first frame after the
-  // pause steps its animation by one frame, not by the whole pause.
+  // Mended: the rat's clock takes up again from now, so the first frame after a pause steps its clip by one frame, not the whole pause.
   rat_clock = now() * speed_level / 5000;
   world.start();
   // Mended: taps come back with the round only, so a dead or finished pet does not jump again.

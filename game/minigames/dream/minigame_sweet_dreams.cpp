@@ -637,6 +637,7 @@ void SweetDreams::pause_callback() {
 }
 
 void SweetDreams::death_callback(const Json&) {
+  // Mended: only the first end counts; a later death would ask the interface for a second game-over screen.
   if (over) return;
   over = true;
   if (player) player->can_jump = false;
