@@ -42,6 +42,7 @@ void Layer::set_data(const std::string& key, Json value, const std::optional<std
     return;
   }
   if (category) {
+    // Mended: a category that holds no record is made a fresh one, where storing a key into it would throw.
     if (!data.contains(*category) || !data[*category].is_object()) {
       debug("create category: " + *category);
       data[*category] = Json::object();
@@ -130,6 +131,7 @@ void Layer::show_ad_loading_screen(bool show, bool force) {
     return;
   }
   if (ad_loading_screen) {
+    debug("destroy ad loading screen");
     auto old = ad_loading_screen;
     ad_loading_screen.reset();
     old->remove_self();
@@ -152,7 +154,6 @@ void Layer::show_ad_loading_screen(bool show, bool force) {
   auto destroy = [] {
     Layer* lib = get();
     if (!lib || !lib->ad_loading_screen) return;
-    debug("destroy ad loading screen");
     lib->show_ad_loading_screen(false, true);
   };
   rect->add_touch_listener([destroy](const display::TouchEvent& e) {
