@@ -336,6 +336,7 @@ void fridge_parts_moved(KitchenFridge& fridge, const NodePtr& part) {
     // Mended: the freezer's own door, not the whole fridge, which counts as open by its main door alone
     // (the freezer would then puff again on closing and its door would no longer open).
     const bool open = freezer && freezer->opened;
+    // Mended: a freezer shut while its food freezes stays locked; the end of the freezing unlocks it.
     if (freezer && !fridge.fields.value("is_cooking", false)) freezer->fields["locked"] = open;
     fridge_smoke(fridge, open);
   }

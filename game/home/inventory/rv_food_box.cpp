@@ -221,6 +221,7 @@ void KitchenTable::rewarded_video_event(const Json& e) {
 void KitchenTable::enable_rv_item() {
   for (int slot = 1; slot <= 3; ++slot)
     if (auto b = std::dynamic_pointer_cast<RvBox>(item_of("food_item_" + std::to_string(slot)))) {
+      // Mended: a closed box is opened first, so no closed box takes a tap.
       b->open(true);
       // Still opening, it is enabled when its food has risen.
       if (b->opened && !b->transitions->count("item") && !b->timers->count("rise")) b->is_enabled = true;
