@@ -794,6 +794,9 @@ class HeadTray : public Tray {
   void check_step_done() {
     std::weak_ptr<HeadTray> weak = std::static_pointer_cast<HeadTray>(shared_from_this());
     if (scene_index == 1 && scene_1_done) {
+      // Mended: the shelf waits while a roll-on is in the hand or gliding home, so none is taken away mid-roll.
+      for (const auto& r : current_side_menu_items)
+        if (r && r->type == "rollon" && (r->focused || r->transition())) return;
       scene_index = 2;
       if (loop_channel1) platform::audio::stop(*loop_channel1);
       loop_channel1.reset();

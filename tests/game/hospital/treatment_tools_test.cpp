@@ -1831,3 +1831,38 @@ TEST_F(Drawn, TheTailsMagnifiedView) {
 
 }  // namespace
 
+
+// A roll-on let go just before another one, picked up at once, finishes the
+// cream: the first one's return must not send the shelf away with the second
+// still rolling in the hand; the cream ends when that one is back.
+TEST_F(HeadTools, TheCreamEndsOnlyOnceTheRollOnInTheHandIsBack) {
+  visit("hospital_head", "head");
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 3));
+  h->advance(1500);
+  auto r1 = tool("rollon_group1"), r2 = tool("rollon_group2");
+  auto g1 = h->find("doc_head_gel1");
+  ASSERT_TRUE(r1 && r2 && g1);
+  auto roll = [&](hospital::Tool& r, int n) {
+    hold(r, plus(hospital::to_screen(*g1), n % 2 ? 1.f : -1.f, 0), 0, -120);
+    h->advance(60);
+  };
+  pick(*r1);
+  for (int n = 0; n < 40 && g1->alpha < 0.93f; ++n) roll(*r1, n);
+  release(*r1);
+  h->advance(400);
+  pick(*r2);
+  roll(*r2, 0);
+  release(*r2);
+  h->frames(1);
+  ASSERT_TRUE(send(*r1, "began", hospital::to_screen(*r1)));
+  for (int n = 0; n < 4; ++n) roll(*r1, n);
+  ASSERT_EQ(g1->alpha, 1) << "finished while the other roll-on glides home";
+  h->advance(2000);
+  ASSERT_TRUE(r1->parent()) << "the roll-on in the hand stays";
+  EXPECT_TRUE(tool("rollon_group1"));
+  EXPECT_FALSE(h->find("tissues"));
+  release(*r1);
+  h->advance(2000);
+  EXPECT_FALSE(tool("rollon_group1")) << "back on the shelf, the roll-ons make way";
+  EXPECT_TRUE(h->find("tissues"));
+}
