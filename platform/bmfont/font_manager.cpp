@@ -68,6 +68,7 @@ struct Registry {
   bool missing_flag = false;
   std::size_t seen_glyphs = 0;
   double quiet_since = 0;
+  std::size_t tried_glyphs = 0;  // the glyph count at the last write
 };
 Registry& reg() {
   static Registry r;
@@ -570,6 +571,10 @@ void flush_caches(double now_ms, bool force) {
     r.quiet_since = now_ms;
   }
   if (!force && now_ms - r.quiet_since < 2000) return;
+  // A write that failed (a full or read-only disk) is tried again only once
+  // a font gains glyphs, not on every frame.
+  if (!force && glyphs == r.tried_glyphs) return;
+  r.tried_glyphs = glyphs;
   for (auto& [name, font] : r.fonts) font->write_cache();
 }
 
@@ -583,6 +588,7 @@ void reset() {
   r.missing_flag = false;
   r.seen_glyphs = 0;
   r.quiet_since = 0;
+  r.tried_glyphs = 0;
 }
 
 }  // namespace platform::bmfont

@@ -125,8 +125,9 @@ bool missing_glyph_flag();
 void set_missing_glyph_flag(bool on);
 
 // Writes the atlases that gained glyphs since they were last written, once
-// no font has gained one for 2 s (at once with `force`). The main loop calls
-// it every frame with the frame clock.
+// no font has gained one for 2 s (at once with `force`); a write that failed
+// waits for the next new glyph. The main loop calls it every frame with the
+// frame clock.
 void flush_caches(double now_ms, bool force = false);
 // Forgets every loaded font and the configuration (tests).
 void reset();

@@ -260,6 +260,30 @@ TEST_F(BitmapTextTest, AtlasIsCachedAndReusedAndNewGlyphsAreWrittenLater) {
   EXPECT_EQ(BitmapText("Ж", "SourceSans", 16).chars()[0].glyph.missing, false);
 }
 
+// On a full or read-only disk the atlas cannot be written: the game says so
+// once and tries again with the next new glyph, not on every frame.
+TEST_F(BitmapTextTest, AnAtlasThatCannotBeWrittenIsTriedAgainOnlyWithNewGlyphs) {
+  auto font = bmfont::get_font("SourceSans");
+  const auto page = *fs::path_for("bmfonts/SourceSans_0.png", fs::Folder::Caches);
+  std::filesystem::remove(page);
+  std::filesystem::create_directory(page);  // nothing can be renamed onto it
+  const char* warning = "cannot write the atlas of font 'SourceSans'";
+  font->glyph(0x0416);
+  bmfont::flush_caches(0);
+  for (double t = 2000; t <= 4000; t += 16) bmfont::flush_caches(t);
+  EXPECT_EQ(count_lines(warning), 1);
+  font->glyph(0x0417);
+  for (double t = 4016; t <= 7000; t += 16) bmfont::flush_caches(t);
+  EXPECT_EQ(count_lines(warning), 2);
+  // Room again: the next new glyph's write takes them all.
+  std::filesystem::remove(page);
+  font->glyph(0x0418);
+  for (double t = 7016; t <= 9100; t += 16) bmfont::flush_caches(t);
+  EXPECT_EQ(count_lines(warning), 2);
+  bmfont::reset();
+  EXPECT_EQ(bmfont::get_font("SourceSans")->glyph_count(), font->glyph_count());
+}
+
 // A page lets its pixels go once the renderer has uploaded it; what is drawn
 // again (for a new glyph, a pixel read, another upload) must be the page as
 // it was, the glyphs added since included, for plain and outlined fonts,
