@@ -34,7 +34,7 @@ constexpr int kRooms = 6;
 
 using platform::text::text_of;
 
-// A scene change the scene manager refuses leaves everything as it was.
+// Mended: a refused scene change counts as none, so the HUD is enabled again, not left waiting for a scene that never comes.
 bool change_scene(const std::string& name, const std::string& effect, double time, const Json& params = nullptr) {
   scene::Options o;
   o.effect = effect;
