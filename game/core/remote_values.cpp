@@ -165,6 +165,7 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
     for (const Json& name : record::list_or_empty(globals().mirtal_settings, "remote_item_packs")) {
       if (!name.is_string()) continue;
       const Json* e = record::find(*d, name.get<std::string>());
+      // Mended: the session keeps a pack switch as a boolean; a plain entry counts as on unless null or false.
       bool on = e && (e->is_object() ? record::truthy(*e, "enabled") : record::truthy(e));
       s[name.get<std::string>() + "_enabled"] = on;
     }

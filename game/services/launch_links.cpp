@@ -163,8 +163,7 @@ void hint(const Params& params) {
   auto* sc = scene::current();
   GameHandle* game = game_handle();
   const std::string* name = find(params, "item");
-  // The deep-link handler's hint action: the interface's items are there in every scene, so a hint on one
-  // (`ui` "1") needs no game object; only scene items and zooms do.
+  // Mended: the interface's items are there in every scene, so a hint on one (`ui` "1") needs no game object.
   if (!sc) return;
   if (const std::string* zoom = find(params, "zoom_item")) {
     NodePtr item = game ? game->item(*zoom) : nullptr;
