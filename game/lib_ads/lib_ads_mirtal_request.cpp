@@ -186,6 +186,7 @@ bool HouseRequest::load_creative(const Json& options) {
     on_creative_answer(false, "", 200, test->get<std::string>(), url, simulated);
     return true;
   }
+  // Mended: with no house-ad server set there is nothing to ask, so the load answers no fill at once.
   if (url.empty()) {
     fail("Error: no house-ad server");
     return true;
@@ -289,6 +290,7 @@ void HouseRequest::template_step() {
     return;
   }
   const std::string url = append(base_url(), {{"tpl", t->get<std::string>()}});
+  // Mended: with no house-ad server set the template cannot be asked for, so the load answers no fill at once.
   if (url.empty()) {
     fail("Error: no house-ad server");
     return;

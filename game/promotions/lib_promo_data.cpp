@@ -143,6 +143,7 @@ std::string suffixed_name(const std::string& name) {
   return name.substr(0, name.size() - ext.size()) + suffix + std::string(ext);
 }
 
+// Made safe: besides the PNG signature the picture's header size must lie within the decoder's limit.
 bool is_png_file(const std::string& path) { return lib_ads_net::is_png_file(path, fs::Folder::Caches); }
 
 // Made safe: the tables' kinds and the image names are checked too, as an image name becomes a cache path.
@@ -280,6 +281,7 @@ void PromoRequest::fetch_next_asset() {
   }
   current_asset = download_queue.front();
   download_queue.erase(download_queue.begin());
+  // Mended: with no promotion server set an image has no address, which ends the attempt as the data file's would.
   if (current_asset->url.empty()) {
     notify("url_error", {{"info", "missing url"}});
     return;
@@ -348,6 +350,7 @@ void download_promo(std::function<void(bool, const Json&)> callback, bool force_
   if (!raw || raw->is_null()) return fail("missing promo name");
   if (!record::is_true(settings::params("promo_params"), "enabled")) return fail("promo is disabled");
   auto name = current_promo_name();
+  // Made safe: a name that is not one plain folder name is refused before any request.
   if (!name) return fail("bad promo name");
   RequestOptions o;
   o.promo_name = *name;
