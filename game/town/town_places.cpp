@@ -145,8 +145,8 @@ void needs_gate(const Json& action, const std::string& location, std::function<v
         if (to_minigame) home_lib_interface::flags().going_to_minigame = true;
         go();
       },
-      // No owner: a map object is no lib_object display object, and `go` holds the place weakly, so a
-      // place gone before the potion was given leaves for nowhere.
+      // Mended: no owner, so a potion watched or paid for is given even if its place went meanwhile; `go`
+      // holds the place weakly, so only the way there is dropped.
       no_check, action.value("check_type", ""), nullptr, location);
 }
 
