@@ -175,8 +175,8 @@ std::vector<std::string> water_particles(const std::string& name);
 
 // One step of the water temperature. The last phase announced per threshold
 // stays in force while the water stands on that threshold; a step past it to
-// the other side announces the change, and a forced step repeats the start
-// phase of the state in force.
+// the other side announces the change, and a forced step onto or past 20 or
+// 80 announces the start of freezing or boiling.
 struct TemperatureZones {
   bool freezing = false, boiling = false, steaming = false;
   struct Result {

@@ -89,7 +89,15 @@ TemperatureZones::Result TemperatureZones::step(double from, double to, bool for
   // from the other side; a value on it keeps the state announced last.
   auto enters_low = [&](double th) { return to < th || (to == th && from > th); };
   auto enters_high = [&](double th) { return to > th || (to == th && from < th); };
-  if (!freezing && enters_low(kFreezing)) {
+  // Mended: a threshold's state is kept across steps, so water that turns back on a mark announces the change; read from each step alone, 21, 20, 21 left the water freezing.
+  if (forced && to <= kFreezing) {
+    // Mended: a forced step onto 20 from below repeats the freeze; announced as a thaw, the iced faucet never thawed.
+    freezing = true;
+    r.phase = "start_freezing";
+  } else if (forced && to >= kBoiling) {
+    boiling = true;
+    r.phase = "start_boiling";
+  } else if (!freezing && enters_low(kFreezing)) {
     freezing = true;
     r.phase = "start_freezing";
   } else if (freezing && enters_high(kFreezing)) {
@@ -101,10 +109,6 @@ TemperatureZones::Result TemperatureZones::step(double from, double to, bool for
   } else if (boiling && enters_low(kBoiling)) {
     boiling = false;
     r.phase = "stop_boiling";
-  } else if (forced && freezing) {
-    r.phase = "start_freezing";
-  } else if (forced && boiling) {
-    r.phase = "start_boiling";
   }
   if (!steaming && enters_high(kSteam)) {
     steaming = true;
@@ -377,9 +381,12 @@ void Bathtub::check_temperature(bool force) {
   temperature = std::clamp(old + change, 0.0, 100.0);
   if (temperature != old)
     if (auto t = std::dynamic_pointer_cast<Thermometer>(item("thermometer"))) t->set(temperature);
+  const bool was_freezing = zones.freezing;
   const auto r = zones.step(old, temperature, force);
-  if (r.phase == "start_freezing" && !force) freeze(true);
-  if (r.phase == "stop_freezing" && !force) freeze(false);
+  // Mended: a forced step that first brings the water to freezing ices the faucet too; only a repeat of a freeze in force leaves the ice be.
+  if (r.phase == "start_freezing" && !was_freezing) freeze(true);
+  // Mended: a forced step off the freezing mark thaws the faucet too; skipped, its ice stayed over warm water.
+  if (r.phase == "stop_freezing") freeze(false);
   if (r.steam) set_steam(*r.steam);
   if (r.phase.empty()) return;
   platform::input::bus().dispatch("temperature_event", {{"phase", r.phase}, {"temp", temperature}, {"from", old}});

@@ -153,8 +153,8 @@ void DrawList::add_quad(const Node& node, const TexturePtr& tex, const std::arra
 }
 
 void DrawList::add_triangles(const Node& node, const TexturePtr& tex, const std::vector<Vertex>& verts,
-                             const std::vector<std::uint32_t>& idx) {
-  Batch& b = batch_for(node, tex, false);
+                             const std::vector<std::uint32_t>& idx, bool repeat) {
+  Batch& b = batch_for(node, tex, repeat);
   auto base = static_cast<std::uint32_t>(vertices.size());
   vertices.insert(vertices.end(), verts.begin(), verts.end());
   for (auto i : idx) indices.push_back(base + i);

@@ -50,7 +50,7 @@ class DrawList {
   void add_quad(const Node& node, const TexturePtr& tex, const std::array<Vec2, 4>& corners,
                 float u0, float v0, float u1, float v1, const Color& color, bool repeat = false);
   void add_triangles(const Node& node, const TexturePtr& tex, const std::vector<Vertex>& verts,
-                     const std::vector<std::uint32_t>& idx);
+                     const std::vector<std::uint32_t>& idx, bool repeat = false);
   std::size_t node_count() const { return nodes_visited_; }
 
  private:

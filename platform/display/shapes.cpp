@@ -61,24 +61,36 @@ Color paint_at(const std::array<Color, 4>& c, Vec2 p, Vec2 o, float w, float h) 
 }
 
 // A filled outline; its paint's corner colours span the box from `o`, w x h.
+// An image paint spans the same box, scaled and offset as a quad's fill.
 void fill_fan(DrawList& list, const Node& node, const Matrix& world, const std::vector<Vec2>& pts, Vec2 centre,
-              const std::array<Color, 4>& cols, Vec2 o, float w, float h) {
+              const std::array<Color, 4>& cols, Vec2 o, float w, float h, const Paint* paint = nullptr) {
   if (pts.size() < 3) return;
+  const bool textured = paint && paint->type == Paint::Type::Image && paint->texture;
+  const bool repeat = textured && (paint->scaleX != 1 || paint->scaleY != 1 || paint->offsetX || paint->offsetY);
   std::vector<Vertex> v;
   std::vector<std::uint32_t> idx;
-  auto vertex = [&](Vec2 p, float tu, float tv) {
+  auto vertex = [&](Vec2 p) {
     const Vec2 q = world.apply(p);
     const Color col = paint_at(cols, p, o, w, h);
+    float tu = 0, tv = 0;
+    if (textured) {
+      tu = w > 0 ? (p.x - o.x) / w : 0;
+      tv = h > 0 ? (p.y - o.y) / h : 0;
+      if (repeat) {
+        tu = paint->offsetX + tu / (paint->scaleX == 0 ? 1 : paint->scaleX);
+        tv = paint->offsetY + tv / (paint->scaleY == 0 ? 1 : paint->scaleY);
+      }
+    }
     v.push_back({q.x, q.y, tu, tv, col.r, col.g, col.b, col.a});
   };
-  vertex(centre, 0.5f, 0.5f);
-  for (auto& p : pts) vertex(p, 0, 0);
+  vertex(centre);
+  for (auto& p : pts) vertex(p);
   for (std::uint32_t i = 1; i <= pts.size(); ++i) {
     idx.push_back(0);
     idx.push_back(i);
     idx.push_back(i == pts.size() ? 1 : i + 1);
   }
-  list.add_triangles(node, nullptr, v, idx);
+  list.add_triangles(node, textured ? paint->texture : nullptr, v, idx, repeat);
 }
 
 bool bounds_of(const std::vector<Vec2>& pts, Bounds& out) {
@@ -204,7 +216,7 @@ void RoundedRect::draw_self(DrawList& list, const Matrix& world, float alpha) co
       pts.push_back({centres[k].x + r * std::cos(ang) + off.x, centres[k].y + r * std::sin(ang) + off.y});
     }
   if (fill.type != Paint::Type::None)
-    fill_fan(list, *this, world, pts, {w_ / 2 + off.x, h_ / 2 + off.y}, corner_colors(fill, tint, alpha), off, w_, h_);
+    fill_fan(list, *this, world, pts, {w_ / 2 + off.x, h_ / 2 + off.y}, corner_colors(fill, tint, alpha), off, w_, h_, &fill);
   if (strokeWidth > 0) stroke_polyline(list, *this, world, pts, true, strokeWidth, mul(strokeColor, tint, alpha));
 }
 
@@ -240,7 +252,7 @@ void Circle::draw_self(DrawList& list, const Matrix& world, float alpha) const {
     pts.push_back({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
   }
   if (fill.type != Paint::Type::None)
-    fill_fan(list, *this, world, pts, c, corner_colors(fill, tint, alpha), off, 2 * radius, 2 * radius);
+    fill_fan(list, *this, world, pts, c, corner_colors(fill, tint, alpha), off, 2 * radius, 2 * radius, &fill);
   if (strokeWidth > 0) stroke_polyline(list, *this, world, pts, true, strokeWidth, mul(strokeColor, tint, alpha));
 }
 
@@ -335,7 +347,7 @@ void Polygon::draw_self(DrawList& list, const Matrix& world, float alpha) const 
   c.y /= pts.size();
   Bounds box;
   if (fill.type != Paint::Type::None && bounds_of(pts, box))
-    fill_fan(list, *this, world, pts, c, corner_colors(fill, tint, alpha), {box.xMin, box.yMin}, box.width(), box.height());
+    fill_fan(list, *this, world, pts, c, corner_colors(fill, tint, alpha), {box.xMin, box.yMin}, box.width(), box.height(), &fill);
   if (strokeWidth > 0) stroke_polyline(list, *this, world, pts, true, strokeWidth, mul(strokeColor, tint, alpha));
 }
 

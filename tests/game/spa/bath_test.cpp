@@ -89,6 +89,13 @@ TEST(BathTemperature, AForcedStepRepeatsTheStartOfTheStateInForce) {
   sb::TemperatureZones hot;
   course(hot, ramp(50, 90, 1));
   EXPECT_EQ(course(hot, {90, 89.5}, true), std::vector<std::string>{"start_boiling@89.5"});
+  // Put in at 19.5 with the valves shut: the forced half degree lands on 20,
+  // still freezing, and the next step up thaws the water.
+  sb::TemperatureZones onto;
+  course(onto, ramp(50, 15, -1));
+  course(onto, ramp(15, 19.5, 0.5));
+  EXPECT_EQ(course(onto, {19.5, 20}, true), std::vector<std::string>{"start_freezing@20"});
+  EXPECT_EQ(course(onto, {20, 20.5}), std::vector<std::string>{"stop_freezing@20.5"});
 }
 
 class BathTest : public SpaTest {
@@ -311,6 +318,24 @@ TEST_F(BathTest, APetPutIntoAFullTubReannouncesTheColdAndFillingStartsTheShowerT
   EXPECT_DOUBLE_EQ(b->get_temperature(), 15.5);
   EXPECT_EQ(b->freeze_starts, 0) << "no new ice animation";
   EXPECT_TRUE(game->bad_water());
+}
+
+// Cooled onto 20 and iced, then the pet is put in with the valves shut: the
+// half degree up thaws the faucet along with the announcement.
+TEST_F(BathTest, APetPutInOnTheFreezingMarkThawsTheIcedFaucet) {
+  ASSERT_TRUE(open_room());
+  auto b = tub();
+  fill_tub();
+  b->temperature = 20;
+  b->zones.freezing = true;
+  b->freeze(true);
+  h->advance(800);
+  ASSERT_TRUE(b->is_frozen);
+  heard["temperature_event"].clear();
+  seat_in_tub();
+  ASSERT_EQ(phases(), std::vector<std::string>{"stop_freezing"});
+  h->advance(650);
+  EXPECT_FALSE(b->is_frozen) << "warm water under an iced faucet";
 }
 
 TEST_F(BathTest, TheDropZoneOfTheTubIsOpenAtItsEdgesAndEachCrossingIsAnnouncedOnce) {

@@ -399,6 +399,36 @@ TEST_F(DisplayTest, DrawListSkipsHiddenAndTransparentAndBatchesByTexture) {
   EXPECT_EQ(list.batches.size(), 2u);
 }
 
+// A circle painted with a picture draws that picture across its box, tiled
+// and shifted by the fill's scale and offset; without a picture it stays flat.
+TEST_F(DisplayTest, AnImageFilledCircleDrawsItsTextureAcrossItsBox) {
+  auto g = new_group();
+  auto ball = new_circle(g.get(), 0, 0, 10);
+  ball->fill.type = Paint::Type::Image;
+  ball->fill.texture = make_texture(2, 2, std::vector<std::uint8_t>(16, 255));
+  ball->fill.scaleX = ball->fill.scaleY = 2.5f;
+  ball->fill.offsetY = 0.3f;
+  DrawList list;
+  list.build(stage().root());
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].texture, ball->fill.texture) << "the ball's picture is drawn";
+  EXPECT_TRUE(list.batches[0].repeat);
+  float u_min = 9, u_max = -9, v_min = 9, v_max = -9;
+  for (const auto& v : list.vertices) {
+    u_min = std::min(u_min, v.u), u_max = std::max(u_max, v.u);
+    v_min = std::min(v_min, v.v), v_max = std::max(v_max, v.v);
+  }
+  EXPECT_NEAR(u_min, 0, 1e-3);
+  EXPECT_NEAR(u_max, 0.4f, 1e-3);
+  EXPECT_NEAR(v_min, 0.3f, 1e-3);
+  EXPECT_NEAR(v_max, 0.7f, 1e-3);
+  ball->fill = Paint::solid({1, 0, 0, 1});
+  list.clear();
+  list.build(stage().root());
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].texture, nullptr);
+}
+
 TEST_F(DisplayTest, AnimatableKeys) {
   auto r = new_rect(nullptr, 0, 0, 10, 10);
   EXPECT_TRUE(r->set_number("path.x1", 3));
