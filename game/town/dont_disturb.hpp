@@ -61,8 +61,8 @@ class DDHouse : public home_zorarerar::MapObject {
  private:
   std::uint64_t frame_listener_ = 0;
   bool released_ = false;  // on_destroy has let the figure go
-  // The named timer `set_idle` and transition `bell` (tag "bell_" + name): a place is a plain node without the
-  // display object's named timers, and nothing pauses the places, so on_destroy cancels both itself.
+  // The named timer `set_idle` and transition `bell` (tag "bell_" + name), cancelled by on_destroy itself.
+  // Kept: the town world builds its places as plain nodes without named timers, and it never pauses them.
   platform::anim::TimerHandle idle_timer_;
   void complete();
   void event(const std::string& name);

@@ -98,13 +98,14 @@ void Catch::build() {
   auto toys1 = display::new_image(back.get(), std::string(kFolder) + "c_toys1.png", 90, 70);
   toys1->name = "catch_toys_top";
   toys1->x = s.left + 45;
-  // Under the interface's row of hearts, which would stand over the toys.
+  // Mended: the toys sit under the interface's row of hearts, which would otherwise cover them.
   toys1->y = s.top + 72;
   auto toys2 = display::new_image(back.get(), std::string(kFolder) + "c_toys2.png", 90, 70);
   toys2->name = "catch_toys_bottom";
   toys2->x = s.left + 45;
   toys2->y = s.bottom - 35;
-  auto catcher = display::new_rect(back.get(), s.cx, s.cy, 704, 360);
+  // The whole visible screen takes the finger, also where it is wider than the picture.
+  auto catcher = display::new_rect(back.get(), s.cx, s.cy, std::max(704.f, s.width), std::max(360.f, s.height));
   catcher->name = "catch_touch";
   catcher->alpha = 0;
   catcher->isHitTestable = true;
@@ -543,8 +544,8 @@ void Catch::continue_callback() {
 }
 
 // Besides the object's own hold, the pet's swing and arms, the pause holds
-// the hedgehog's life loss and the round's end, so that no heart empties and
-// no continue popup opens under the pause popup.
+// the hedgehog's life loss and the round's end.
+// Mended: otherwise a heart empties and the continue popup opens under the pause popup.
 void Catch::held_timers(bool p) {
   auto act = [p](auto& reg, const std::string& name) {
     if (!reg) return;

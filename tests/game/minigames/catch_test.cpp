@@ -1,10 +1,13 @@
 // Catch: the speed and hedgehog thresholds by object count, points per
 // streak, a caught ball grazing a corner, lives lost to a missed ball and a
 // caught hedgehog, the pause holding the hedgehog's life loss, a round
-// played to a continue and a final loss with its coins and best score, and
-// a round left without an error report.
+// played to a continue and a final loss with its coins and best score, a
+// round left without an error report, and a finger at either edge of a
+// screen wider than the background.
 #include "game/minigames/arcade/minigame_catch.hpp"
 #include "game/display/osd.hpp"
+#include "game/kit/kit.hpp"
+#include "platform/display/stage.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_catch::Catch;
@@ -182,4 +185,21 @@ TEST_F(CatchTest, CaughtBallPopupMovesWithThePetAndTheBlinkEndsOpen) {
   EXPECT_TRUE(h->find("cat_body")->isVisible);
   EXPECT_FALSE(h->find("cat_body_closed")->isVisible);
   EXPECT_FALSE(h->find("eyes_off")->isVisible);
+}
+
+TEST_F(CatchTest, AFingerAtEitherEdgeOfAWideScreenMovesThePet) {
+  // A screen 780 points wide: wider than the background picture.
+  platform::display::stage().set_screen_origin(-150, 0);
+  go("minigame_catch");
+  ASSERT_TRUE(game());
+  const auto s = kit::screen();
+  auto cl = game()->cat_layer();
+  ASSERT_TRUE(cl);
+  for (float x : {s.left + 4, s.right - 4}) {
+    SCOPED_TRACE(x);
+    const float y = cl->y > s.cy ? s.top + 70 : s.bottom - 70;
+    h->tap_at(x, y);
+    EXPECT_FLOAT_EQ(cl->y, y);
+    EXPECT_FLOAT_EQ(cl->x, s.right - 55);
+  }
 }
