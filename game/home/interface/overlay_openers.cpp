@@ -91,6 +91,7 @@ std::pair<bool, bool> check_wheel_of_fortune() {
   const double now = static_cast<double>(state_env::now());
   const double elapsed = spun > 0 ? std::abs(now - spun) : 0;
   if (spun > now) debug("wof_last_spin lies in the future; counted as time passed");
+  // Mended: a player who never spun has the free spin due; as 0 s ago it never would be (only free spins store a time).
   const bool never = spun <= 0;
   if (never || elapsed >= constants::number("wof_spin_delay", 86400)) return {true, true};
   if (constant_flag("wof_spin_for_video", true)) return {true, false};
