@@ -190,6 +190,7 @@ void HintHand::listen_to_scene_events(bool flag) {
 
 HintHandPtr new_hint_hand() {
   auto obj = std::make_shared<HintHand>();
+  display::adopt(nullptr, obj);  // on top of the root, as every new display object, until its owner inserts it
   auto back = obj->add_layer("back");
   auto hand = display::new_image(back.get(), std::string(kFolder) + "hand.png", 32.2f, 44.8f);
   hand->name = "hand";

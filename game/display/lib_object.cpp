@@ -421,7 +421,7 @@ void DisplayObject::add_transition(const std::string& name, const NodePtr& targe
     if (name.empty()) missing += " idx";
     if (!target) missing += " object";
     if (!params) missing += " params";
-    // No call stack follows: the build has no portable way to take one.
+    // A platform stand-in: no call stack follows the line, as this build has no portable way to take one.
     dbg("Add transition - missing parameters:" + missing);
     return;
   }
@@ -446,12 +446,12 @@ void DisplayObject::add_timer(const std::string& name, std::optional<double> del
     if (name.empty()) missing += " idx";
     if (!delay) missing += " time";
     if (!callback) missing += " callback";
-    // No call stack follows: the build has no portable way to take one.
+    // A platform stand-in: no call stack follows the line, as this build has no portable way to take one.
     dbg("Add timer - missing parameters:" + missing);
     return;
   }
   if (!timers) {
-    // No call stack follows: the build has no portable way to take one.
+    // A platform stand-in: no call stack follows the line, as this build has no portable way to take one.
     dbg("WARNING: no timers in object " + label() + " for timer " + name + " " + display_host::num_text(*delay));
     return;
   }
