@@ -61,6 +61,14 @@ std::shared_ptr<Mirror> new_bathroom_mirror(FurnitureParams p, std::function<voi
   m->on_set = [weak] {
     auto s = weak.lock();
     if (!s || !s->reflection_group) return;
+    // Mended: a new look ends a running reflection at once; its fade ran on the glass being replaced, which
+    // left the old picture showing and the mirror busy for good.
+    if (s->is_reflecting) {
+      s->cancel_transition("reflect");
+      s->cancel_timer("reflect");
+      s->destroy_item("reflection_pet");
+      s->is_reflecting = false;
+    }
     if (s->fader) s->fader->remove_self();
     s->fader = nullptr;
     if (s->variant().contains("inside")) s->fader = new_def_image(s->variant()["inside"], s->reflection_group.get());

@@ -412,6 +412,28 @@ TEST_F(BathroomTest, TheReflectionShowsOnlyOnTheGlass) {
   EXPECT_FALSE(mirror->reflection_group->mask_shows(glass.x, edge.yMin - 8)) << "above the glass";
 }
 
+// A reflection in progress when the mirror changes its look (edit mode) ends
+// with it: the mirror must not stay busy, nor keep the old picture, for good.
+TEST_F(BathroomTest, AMirrorRestyledMidReflectionReflectsAgain) {
+  enter(10);
+  auto mirror = std::dynamic_pointer_cast<inv::Mirror>(sc->room->item("mirror"));
+  ASSERT_TRUE(mirror);
+  auto pet = sc->room->pet();
+  mirror->reflect(*pet);
+  ASSERT_TRUE(mirror->is_reflecting);
+  h->advance(600);
+  mirror->set(2);
+  h->advance(3000);
+  EXPECT_FALSE(mirror->is_reflecting);
+  EXPECT_EQ(mirror->item_of("reflection_pet"), nullptr);
+  mirror->reflect(*pet);
+  EXPECT_TRUE(mirror->is_reflecting) << "the next tap shows a new reflection";
+  ASSERT_TRUE(mirror->fader);
+  h->advance(3000);
+  EXPECT_FALSE(mirror->is_reflecting);
+  EXPECT_FLOAT_EQ(mirror->fader->alpha, 1.0f) << "the new glass is opaque again";
+}
+
 // Each of the bathroom's hand tools acts with the point its picture draws as
 // its working end (the brush's bristles, the toothbrush's head, the middle of
 // the sponge and the towel, the shower's rose): that point lies on the tool
