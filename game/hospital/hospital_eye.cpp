@@ -357,9 +357,11 @@ class EyeTray : public Tray {
   void release_check(Tool& t) override {
     auto p = patient();
     if (t.type == "cotton_stick") {
-      if (eye_dirt_cleaning && !t.tool_done && p) p->set_animation("doc_eye_treatment_end", false);
-      // Cleared on every release: a finished stick is refused, and no flag outlives its drag.
-      eye_dirt_cleaning = false;
+      // A finished stick played its end clip when its last dirt went, and keeps the flag: it is refused from then on.
+      if (eye_dirt_cleaning && !t.tool_done) {
+        if (p) p->set_animation("doc_eye_treatment_end", false);
+        eye_dirt_cleaning = false;
+      }
     } else if (t.type == "eye_drops") {
       check_eyes(true);
       if (eye_drops_giving && !t.tool_done && p) {

@@ -478,7 +478,7 @@ void init(const Options& options) {
   osd::init();
   // The submarine hears the touch target's touches, or the whole screen's.
   if (options.touch_target)
-    options.touch_target->add_touch_listener([](const display::TouchEvent& e) {
+    w.target_touch_listener = options.touch_target->add_touch_listener([](const display::TouchEvent& e) {
       World* ww = world();
       if (ww && ww->submarine) return ww->submarine->touch(e);
       return true;
@@ -764,6 +764,9 @@ void destroy() {
   w.frame_listener = 0;
   if (w.screen_touch_listener) platform::input::remove_global_touch_listener(w.screen_touch_listener);
   w.screen_touch_listener = 0;
+  // The touch target may outlive the world: its listener goes with the world, so a new world is not steered twice.
+  if (w.options.touch_target && w.target_touch_listener) w.options.touch_target->remove_listener(w.target_touch_listener);
+  w.target_touch_listener = 0;
   if (auto em = particles::find_emitter("E_SUB_BUBBLES")) em->stop(), em->clear();
   particles::delete_emitter("E_SUB_BUBBLES");
   particles::delete_type("P_SUB_BUBBLES");
@@ -781,6 +784,7 @@ void destroy() {
   if (w.root) w.root->remove_self();
   w.sheets.clear();
   w.sequences.clear();
+  w.options = {};
   holder.reset();
 }
 

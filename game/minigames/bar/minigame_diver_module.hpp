@@ -136,7 +136,7 @@ struct World {
   std::shared_ptr<lib_object::DisplayObject> timers;  // the bubble-column timer's owner
   std::optional<double> last_frame;
   double f = 1;
-  std::uint64_t frame_listener = 0, screen_touch_listener = 0;
+  std::uint64_t frame_listener = 0, screen_touch_listener = 0, target_touch_listener = 0;
   bool running = false;
 };
 
