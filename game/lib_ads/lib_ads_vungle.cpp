@@ -105,7 +105,8 @@ Vungle::Vungle()
     interstitial_buttons(c, inter);
     c.button("Interstitial ready", [this, inter] {
       auto sid = field(inter, "sid");
-      debug(std::string("interstitial ready: ") + (sid && call_bool("is_interstitial_loaded", {*sid}) ? "true" : "false"));
+      if (!plugin || !sid) return;
+      debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded", {*sid}) ? "true" : "false"));
     });
     c.gap();
     rewarded_buttons(c, rewarded);
