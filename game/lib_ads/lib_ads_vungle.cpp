@@ -105,10 +105,16 @@ Vungle::Vungle()
     interstitial_buttons(c, inter);
     c.button("Interstitial ready", [this, inter] {
       auto sid = field(inter, "sid");
-      debug(std::string("interstitial ready: ") + (sid && call_bool("is_interstitial_loaded", {*sid}) ? "true" : "false"));
+      if (!plugin || !sid) return;
+      debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded", {*sid}) ? "true" : "false"));
     });
     c.gap();
-    rewarded_buttons(c, rewarded);
+    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
+    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
+    c.button("Rewarded Ready", [this, rewarded] {
+      if (!plugin || !field(rewarded, "sid")) return;
+      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
+    });
     if (has("SetSDKLogging")) {
       c.gap();
       c.toggle("Logging toggle", [this](platform::widget::PushButton& b) {
