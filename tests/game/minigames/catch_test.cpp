@@ -2,11 +2,15 @@
 // streak, a caught ball grazing a corner, lives lost to a missed ball and a
 // caught hedgehog, the pause holding the hedgehog's life loss, a round
 // played to a continue and a final loss with its coins and best score, a
-// round left without an error report, and a finger at either edge of a
-// screen wider than the background.
+// round left without an error report, a finger at either edge of a screen
+// wider than the background, and the streak multiplier's text.
 #include "game/minigames/arcade/minigame_catch.hpp"
+
+#include <algorithm>
+
 #include "game/display/osd.hpp"
 #include "game/kit/kit.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -202,4 +206,29 @@ TEST_F(CatchTest, AFingerAtEitherEdgeOfAWideScreenMovesThePet) {
     EXPECT_FLOAT_EQ(cl->y, y);
     EXPECT_FLOAT_EQ(cl->x, s.right - 55);
   }
+}
+
+// The fifth ball in a row shows its multiplier at the centre with the number
+// and the word apart ("2 Multiply"; it used to read "2Multiply").
+TEST_F(CatchTest, TheFifthBallInARowShowsTheMultiplierWithItsWordApart) {
+  go("minigame_catch");
+  ASSERT_TRUE(game());
+  std::vector<std::string> shown;
+  while (game()->catch_streak < 5) {
+    wait_ball();
+    if (game()->ball()->fields["name"] == "hedgehog") {
+      past_edge();
+      continue;
+    }
+    into_paws();
+    h->frames(2);
+    for (const auto& p : osd::items()) {
+      if (!p->node) continue;
+      for (const auto& c : p->node->children())
+        if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(c)) shown.push_back(t->text());
+    }
+  }
+  EXPECT_EQ(game()->points_per_catch, 20);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "2 Multiply"), shown.end());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "2Multiply"), shown.end());
 }
