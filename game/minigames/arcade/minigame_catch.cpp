@@ -38,10 +38,6 @@ int look(const char* key) {
   return 1;
 }
 
-// Mended: the languages' word has no space at its start, so "2Multiply" ran
-// together; the number and the word stand apart.
-std::string multiplier_label(int n) { return std::to_string(n) + " " + text("mng_multiply"); }
-
 platform::anim::TransitionParams turn(double ms, double rotation, const char* easing = nullptr) {
   platform::anim::TransitionParams p;
   p.time = ms;
@@ -330,7 +326,7 @@ void Catch::frame() {
     if (catch_streak % 5 == 0) {
       points_per_catch += 5;
       if (u)
-        u->set_score_text(std::nullopt, {{"text", multiplier_label((points_per_catch - 15) / 5 + 1)},
+        u->set_score_text(std::nullopt, {{"text", std::to_string((points_per_catch - 15) / 5 + 1) + text("mng_multiply")},
                                          {"x", s.cx},
                                          {"y", s.cy},
                                          {"fade", 500},

@@ -153,16 +153,17 @@ TEST(Languages, Crop) {
   EXPECT_EQ(languages::crop("", 0, ten), "");
 }
 
-// Texts the games write straight after a number ("8" and the combo text):
-// a word of its own starts with a space, a suffix ("8er-Kette!") does not,
-// so no number runs into a word ("8Combo!").
+// Texts the games write straight after a number ("8" and the combo or the
+// multiplier text): a word of its own starts with a space, a suffix
+// ("8er-Kette!") does not, so no number runs into a word ("8Combo!",
+// "2Multiply").
 TEST(Languages, TextsAfterANumberStandApartOrAreSuffixes) {
   for (const Json& entry : languages::list()) {
     const std::string file = entry.value("file", "");
     SCOPED_TRACE(file);
     auto own = utils::loadTable("languages/" + file + ".json", platform::fs::Folder::Resource);
     ASSERT_TRUE(own && own->is_object());
-    for (const char* key : {"mng_combo"}) {
+    for (const char* key : {"mng_combo", "mng_multiply"}) {
       const std::string text = (*own)[key].value("text", "");
       ASSERT_FALSE(text.empty()) << key;
       const unsigned char first = static_cast<unsigned char>(text[0]);
