@@ -225,6 +225,7 @@ bool SpineObject::wholly_off_screen() const {
 void SpineObject::update(double time_ms, bool check_offscreen, const Json& event) {
   if (check_offscreen && wholly_off_screen()) return;
   if (state && skeleton) {
+    // Mended: a speed of 0 or less would divide the clock away, so it plays at the usual speed.
     double t = time_ms / (params.spine_speed > 0 ? params.spine_speed : 1000);
     if (!clock_) clock_ = t;
     double step = t - *clock_;
