@@ -505,6 +505,7 @@ void MinigameUI::show_buttons() {
 void MinigameUI::rewarded_video_event(const Json& event) {
   if (event.value("action", "") != "playback_ended") return;
   auto b = std::dynamic_pointer_cast<home_lib_interface::DoubleCoinsButton>(item("double_coins_button"));
+  // Mended: a second video end after a watched one would credit the doubled coins again.
   if (!b || coins_were_doubled) return;
   const bool success = event.value("success", false) == true;
   b->double_game_coins(success);

@@ -773,7 +773,8 @@ class Golf : public lib_object::DisplayObject {
     began_time.reset();
     animate("stop");
     ball_state = "waiting_to_shoot";
-    if (!clip("golf_05", false)) hit();  // no swing to wait for
+    // Mended: a golfer without the swing clip sends the ball at once, or it would wait on the tee for ever.
+    if (!clip("golf_05", false)) hit();
   }
 
   void on_frame() {
