@@ -1103,6 +1103,38 @@ TEST_F(SleepingBedroomTest, TheFriendButtonStopsTheDreams) {
   EXPECT_EQ(count_action("deep_nightmare") + count_action("deep_sleep"), 0);
 }
 
+// A dream phase puts its bubble up 2.5 s after it begins; a pet woken in
+// between (by the lamp, or by a tap after which it falls asleep again) gets
+// no dream bubble from the phase it left.
+TEST_F(SleepingBedroomTest, APetWokenBeforeItsDreamBubbleRisesGetsNone) {
+  for (const bool by_lamp : {true, false}) {
+    asleep();
+    heard.clear();
+    for (int i = 0; i < 200 && count_action("deep_nightmare") == 0; ++i) {
+      lib_stats::set_stats_data("sleep", 40);
+      h->advance(100);
+    }
+    ASSERT_EQ(count_action("deep_nightmare"), 1) << "a dream phase began";
+    auto pet = sc->room->pet();
+    ASSERT_FALSE(pet->speech_bubble()) << "its bubble is still to come";
+    if (by_lamp) {
+      std::dynamic_pointer_cast<inv::BedroomLamp>(sc->room->item("lamp"))->switch_on(true);
+      ASSERT_EQ(game("cat_sleeping"), 0);
+    } else {
+      const auto pb = pet->content_bounds();
+      h->tap_at((pb.xMin + pb.xMax) / 2, pb.yMin + (pb.yMax - pb.yMin) * 0.3f);
+      ASSERT_EQ(heard_actions().back(), "wake_up");
+    }
+    h->advance(3000);
+    auto b = pet->speech_bubble();
+    EXPECT_FALSE(b && b->fields.contains("dreams_name")) << (by_lamp ? "woken by the lamp" : "woken by a tap");
+    platform::scene::reset(true);
+    lib_stats::set_game_data("bedroom_lamp_on", 0);
+    lib_stats::set_game_data("cat_sleeping", 0);
+    lib_stats::set_game_data("in_bed", nullptr);
+  }
+}
+
 TEST_F(SleepingBedroomTest, ThePotionIsPaidWithAnOwnedOneOrCoinsAndTooFewCoinsSpendNothing) {
   home_lib_interface::DialogCallback pay;
   Json buy_more;
