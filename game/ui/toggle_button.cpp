@@ -189,7 +189,7 @@ void ClockTimer::set(std::int64_t start, std::int64_t end) {
 void ClockTimer::update() {
   if (!start_time || !end_time) return;
   const double D = static_cast<double>(*end_time - *start_time);
-  // A period that does not end after its start shows as over.
+  // Mended: a period that does not end after its start shows as over, not as a share divided by zero.
   const double f = D > 0 ? std::clamp(1 - static_cast<double>(now_s() - *start_time) / D, 0.0, 1.0) : 0.0;
   const double r = std::clamp((f - 0.5) * 2, 0.0, 1.0);
   const double l = std::clamp((f - r * 0.5) * 2, 0.0, 1.0);

@@ -311,7 +311,7 @@ void give_move_food(KitchenFridge& fridge) {
   if (!food || food->fields.value("has_mover", false) || !fridge.move_food) return;
   food->fields["has_mover"] = true;
   std::weak_ptr<KitchenFridge> wf = std::static_pointer_cast<KitchenFridge>(fridge.shared_from_this());
-  // A jelly that replaced a stored one freezes too before it can be taken.
+  // Mended: a jelly that replaced a stored one got the handler at once; it freezes too before it can be taken.
   food->add_touch_listener([wf](const TouchEvent& e) {
     auto f = wf.lock();
     return f && !f->fields.value("is_cooking", false) && f->move_food && f->move_food(e);
