@@ -318,7 +318,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   new_position();
   // A pet that arrives on the water sits in the boat.
   if (!world->can_walk(world->char_position())) put_cat_in_boat(true, instant);
-  // A pet out in the town is awake: the night does not send it back to bed.
+  // Mended: a pet out in the town is awake; the night would mark it asleep in its bed while it walks the map.
   cat_was_sleeping = false;
 }
 
