@@ -74,9 +74,11 @@ std::optional<MaskAttachment> parse_mask_attachment(const std::string& name) {
 std::shared_ptr<FaceCare> new_spa_facecare() {
   auto g = std::make_shared<FaceCare>();
   g->init_frame("spa_facecare",
-                {"background", "tools_back", "decorations", "tools_front", "character", "front", "drop", "drag"});
+                {"background", "tools_back", "decorations", "tools_front", "character", "front", "drop", "drag"},
+                false);
   g->progress("show", false, true);
   g->load_scene();
+  g->start_ambient();
   g->load_character();
   g->set_animation("idle", true);
   g->set_targets();
@@ -206,6 +208,7 @@ void FaceCare::load_character() {
         layer->add_facemask(a.name, a.width, a.height, mask->color);
         return layer;
       }
+      // Mended: a mask of a colour no jar holds would ask a wiping pad for a dirt picture that does not exist; it is drawn plain.
       debug("the mask attachment " + a.name + " names no cream colour; it is drawn as a plain picture");
     }
     auto img = pd::new_image(nullptr, std::string(kHeadDir) + a.name + ".png", a.width, a.height);
