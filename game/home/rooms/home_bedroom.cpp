@@ -225,7 +225,7 @@ struct Bedroom : RoomState {
     room().cancel_timer("switch_dreams");
     if (!on) {
       can_dream = false;
-      // The bubble of a dream phase that has begun but not yet come up goes with the cycle,
+      // Mended: the bubble of a dream phase that has begun but not yet come up goes with the cycle,
       // so a pet woken in those 2.5 s is not shown a dream.
       if (auto p = pet()) p->cancel_timer("dream");
       return;
