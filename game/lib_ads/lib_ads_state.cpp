@@ -254,7 +254,7 @@ bool Layer::audio_fix(std::optional<bool> force) {
     debug("AUDIO_FIX: not applied");
     return false;
   }
-  // The desktop audio has no session whose mix mode could be set.
+  // A platform stand-in: the desktop audio has no session properties, so a fix that applies changes nothing here.
   debug("AUDIO_FIX: the platform audio has no session properties");
   return false;
 }
