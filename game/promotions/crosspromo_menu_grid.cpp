@@ -254,6 +254,7 @@ bool init(const std::optional<GridParams>& params) {
     return false;
   }
   utils::logEvent("crosspromo_menu_opened", {{"opened", true}});
+  // Mended: a grid still open is closed first, or its icons would stay in the one table beside the new grid's.
   if (s.group) destroy();
   s.group = pd::new_group();
   s.group->name = "more_games_grid";
