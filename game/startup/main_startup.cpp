@@ -434,6 +434,7 @@ void on_game_state_checked() {
 void start_function() {
   State& s = st();
   lib_overlay::load();
+  // A platform stand-in: the UTF-8 text functions are the platform's own (platform/text), so nothing loads them.
   lib_easings::load();
   const Json* version = settings::get("app_version");
   std::string target = settings::text("targetPlatform");
