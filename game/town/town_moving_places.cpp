@@ -75,6 +75,7 @@ pd::TouchListener place_touch(std::weak_ptr<MapObject> weak) {
   return [weak](const pd::TouchEvent& e) {
     auto o = weak.lock();
     if (!o || !o->enabled) return false;
+    // Kept: the world's lock icon ("button_lock") carries its own listener, so a locked place passes every touch on.
     if (o->locked) return false;
     if (e.phase == "began") on_place_touch(e, *o);
     return true;
@@ -200,6 +201,7 @@ void CowPen::speed_up_offer() {
 
 bool CowPen::touch(const pd::TouchEvent& e) {
   if (!enabled) return false;
+  // Kept: the world's lock icon ("button_lock") carries its own listener, so a locked pen passes every touch on.
   if (locked) return false;
   if (e.phase != "began") return true;
   enable(false);
@@ -212,6 +214,7 @@ bool CowPen::touch(const pd::TouchEvent& e) {
     return true;
   }
   if (home_lib_interface::module().main_interface) speed_up_offer();
+  // Mended: touchable again also without a HUD, as nothing else would switch a sleeping cow's pen back on.
   enable(true);
   return true;
 }

@@ -305,6 +305,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
     }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hh, mm, ss);
+    // Mended: a space after the label, as neither entry ends in one and "Time left23:59:59" would run together.
     c->set_text(label + " " + buf);
     if (hh == 0 && mm == 0 && ss == 0) {
       self->cancel_timer("clock");
