@@ -40,6 +40,7 @@ double hue() {
   return h.is_number() ? h.get<double>() : 0.0;
 }
 
+// Mended: a fur colour with no tail pictures, or none stored, draws fur 1 instead of missing pictures.
 int fur_colour(TreatmentScene* scene) {
   Json v = lib_stats::get_character_data("color", true);
   if (v.is_null()) return 1;

@@ -11,6 +11,8 @@
 #include "game/ui/dialog_frame.hpp"
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
@@ -356,6 +358,26 @@ TEST_F(HospitalTest, EveryEyeColourOfTheWardrobeIsTakenQuietly) {
     auto* sc = visit("hospital_eye", "eye");
     ASSERT_TRUE(sc && sc->patient && sc->patient->character) << eyes;
     EXPECT_FALSE(platform::log::contains("is not in the table")) << eyes;
+    scene::goto_scene("hospital_reception");
+    h->advance(600);
+  }
+}
+
+TEST_F(HospitalTest, TheTailCloseUpDrawsFurOneForAColourWithNoTailPictures) {
+  struct Case {
+    Json colour;
+    const char* fur;
+  } cases[] = {{Json(), "1"}, {7, "7"}, {15, "15"}, {0, "1"}, {99, "1"}, {"grey", "1"}};
+  for (auto& c : cases) {
+    lib_stats::set_character_data("color", c.colour, true);
+    auto* sc = visit("hospital_tail", "tail");
+    ASSERT_TRUE(sc && sc->patient) << c.colour.dump();
+    for (const char* part : {"cat_tail", "cat_back"}) {
+      auto im = std::dynamic_pointer_cast<platform::display::Image>(sc->patient->items->at(part));
+      ASSERT_TRUE(im && im->texture()) << part << " " << c.colour.dump();
+      const std::string want = std::string("t_cat") + c.fur + (part == std::string("cat_tail") ? "_tail" : "_back");
+      EXPECT_NE(im->texture()->file.find(want), std::string::npos) << im->texture()->file << " for " << c.colour.dump();
+    }
     scene::goto_scene("hospital_reception");
     h->advance(600);
   }
