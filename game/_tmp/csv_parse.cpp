@@ -55,7 +55,8 @@ bool convert(const char* csv_path, const char* module, Json (*build)(const platf
     say("ERROR: " + error + "; " + module + " not converted");
     return false;
   }
-  say(std::string("CSV EXPORTED: ") + csv_path + " -> " + target.file);
+  // Progress prints under the tool's own prefix, without the time.
+  platform::log::notice("CSV EXPORTED", std::string(csv_path) + " -> " + target.file);
   return true;
 }
 

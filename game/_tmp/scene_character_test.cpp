@@ -297,9 +297,9 @@ float TestObject::create_animations_list(float y) {
       const int n = variants.is_array() ? static_cast<int>(variants.size()) : 0;
       for (int i = 1; i <= n; ++i) {
         const Json& v = variants[i - 1];
-        const std::string notes = v.is_object() && v.contains("notes") && v["notes"].is_string()
-                                      ? " " + v["notes"].get<std::string>()
-                                      : std::string(14, ' ');
+        // Notes that read as a number come from the table as numbers and show as well.
+        const bool has_notes = v.is_object() && v.contains("notes") && (v["notes"].is_string() || v["notes"].is_number());
+        const std::string notes = has_notes ? " " + record::to_text(v["notes"]) : std::string(14, ' ');
         auto vt = pd::new_text(g.get(), std::string(8, ' ') + std::to_string(i) + notes, 0, vy, kBold, 14);
         vt->name = "variant_" + name + "_" + std::to_string(i);
         vt->anchorX = 0;

@@ -25,7 +25,7 @@ std::set<std::string, std::less<>> g_missing[2];
 // Tags printed without the time.
 bool untimed(std::string_view tag) {
   return tag == "MAIN" || tag == "PROFILER" || tag == "UI EFFECTS" || tag == "LIB_CACHE" || tag == "LIB_OBJECT_POSITION" ||
-         tag == "SNOW EDIT" || tag == "LIB_FIREBASE";
+         tag == "SNOW EDIT" || tag == "CSV EXPORTED" || tag == "LIB_FIREBASE";
 }
 
 void keep(std::string_view module, std::string_view message, bool always);

@@ -80,6 +80,7 @@ OsdButtonPtr new_osd_button(ButtonOptions options);
 // The label size of buttons (the platform's default text size).
 inline constexpr float kLabelSize = 10;
 
+// A platform stand-in: the modules are namespaces here, so there is no handle of the entry module to keep or forget.
 struct InitOptions {
   bool debug_mode = false;
 };
