@@ -24,6 +24,7 @@ void give_prize(int food_id, const Json& params) {
   const Json p = params.is_object() ? params : Json::object();
   lib_stats::inc_food_qty(food_id, p.contains("qty") && p["qty"].is_number_integer() ? p["qty"].get<int>() : 1, true);
   const ScreenMetrics s = screen();
+  // Mended: a "_" parts the clock from the random number, so two prizes won at once can't share a name.
   const std::string key = "prize_" + std::to_string(static_cast<long long>(globals().run_time_ms ? globals().run_time_ms() : 0)) +
                           "_" + std::to_string(state_env::random_int(1, 1000));
   // The HUD's own picture sizes (not the room's 0.75 scale).
