@@ -119,6 +119,9 @@ void World::paint_hills(bool at_night, bool instant) {
   // The colours fade over 750 ms; the city lights up as night ends the fade
   // and goes dark as day begins it.
   hill_fade_ = platform::anim::timers().now();
+  // The fade starts from the colour shown now, so a change of daytime during
+  // a fade carries on from where that fade stood.
+  for (auto& h : hills) h->fields["fade_from"] = {h->tint.r, h->tint.g, h->tint.b};
   if (!at_night) city_lights();
   // The flyers of the other daytime leave.
   birds_change_daytime(at_night ? "bird" : "ufo");
@@ -131,7 +134,9 @@ void World::fade_hills() {
   const float k = static_cast<float>(night ? t * t : std::sin(t * kPi / 2));
   for (auto& h : hills) {
     const HillDef& d = hill_defs[h->fields.value("layer", 1) - 1];
-    const pd::Color& from = night ? d.day : d.night;
+    pd::Color from = night ? d.day : d.night;
+    if (const Json& f = h->fields.value("fade_from", Json()); f.is_array() && f.size() == 3)
+      from = {f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), 1};
     const pd::Color& to = night ? d.night : d.day;
     h->tint = {from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k, from.b + (to.b - from.b) * k, 1};
   }

@@ -164,6 +164,25 @@ TEST_F(TownLife, CitySkylinesStreetLightsAndNightLayersFollowTheDaytime) {
   EXPECT_EQ(w->items.at("street_light_1")->fields["light_on"], false);
 }
 
+TEST_F(TownLife, ADaytimeChangeDuringTheHillFadeCarriesOnFromTheColourShown) {
+  const auto day_tint = w->hills[0]->tint;
+  lib_stats::set_game_data("night", 1);
+  w->paint_hills(true, false);
+  pass(375);
+  w->fade_hills();
+  const auto halfway = w->hills[0]->tint;
+  ASSERT_NE(halfway, day_tint) << "dusk has begun";
+  lib_stats::set_game_data("night", 0);
+  w->paint_hills(false, false);
+  w->fade_hills();
+  EXPECT_NEAR(w->hills[0]->tint.r, halfway.r, 1e-4f) << "no jump to the full night colour";
+  EXPECT_NEAR(w->hills[0]->tint.g, halfway.g, 1e-4f);
+  EXPECT_NEAR(w->hills[0]->tint.b, halfway.b, 1e-4f);
+  pass(750);
+  w->fade_hills();
+  EXPECT_EQ(w->hills[0]->tint, day_tint) << "and the day colours are reached after 750 ms";
+}
+
 TEST_F(TownLife, NightFadesInOverTheDaySkyAndTurningTheMapMeanwhileMovesOnlyThePlaceDarkness) {
   lib_stats::set_game_data("night", 0);
   auto town = std::make_shared<hz::TownScene>();
