@@ -181,11 +181,10 @@ display::NodePtr show_debug_scrollbar(std::shared_ptr<Json> data, const std::str
   const auto [px, py] = scrollbar_place(n, options.grid);
   g->x = options.x.value_or(px);
   g->y = options.y.value_or(py);
-  // Dragged by its texts.
-  for (const auto& t : {id, shown}) {
-    t->isHitTestable = true;
-    drag_by_touch(*t, g);
-  }
+  // The group is dragged by touch: its texts pass their touches up to it, while
+  // the slider keeps the touches that move it.
+  for (const auto& t : {id, shown}) t->isHitTestable = true;
+  drag_by_touch(*g, g);
   return g;
 }
 
