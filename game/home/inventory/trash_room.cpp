@@ -160,6 +160,7 @@ std::optional<std::string> Room::add_trash(int count, const Json& opts) {
     t->fields["idx"] = key;
     (*items)[key] = t;
     Json stored = fields;
+    // Mended: the record keeps the x the piece was kept to inside its limits, where it shows, not the drawn one.
     stored["x"] = t->x;
     stored["id"] = t->id;
     stored["pos"] = trash_cnt;
@@ -388,6 +389,7 @@ void Room::put_down(const NodePtr& piece) {
   entry["x"] = t->x;
   entry["y"] = t->y;
   entry["pos"] = trash_cnt;
+  // Mended: the whole entry is written again, so one gone from the record does not come back without its picture and tilt.
   entry["id"] = t->id;
   entry["r"] = t->options.r;
   entry["xs"] = t->options.xs;
