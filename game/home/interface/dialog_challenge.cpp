@@ -319,7 +319,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
 }
 
 void register_challenge_dialogs() {
-  register_dialog("new_challenge_reward_dialog", [](const DialogArgs& a) -> HudDialogPtr {
+  register_dialog("new_challenge_reward_popup", [](const DialogArgs& a) -> HudDialogPtr {
     const Json& v = a.args;
     const std::string kind = v.is_array() && !v.empty() && v[0].is_string() ? v[0].get<std::string>() : "challenge";
     if (kind == "achievement") return new_challenge_reward_popup(a.hud, kind, 1, "", v.size() > 1 ? v[1] : Json());

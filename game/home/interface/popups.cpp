@@ -231,7 +231,7 @@ void MainInterface::show_challenge_reward_popup(bool show, const Json& achieveme
   } else {
     a.args = Json::array({"achievement", achievement_id});
   }
-  auto d = open_popup("new_challenge_reward_dialog", a);
+  auto d = open_popup("new_challenge_reward_popup", a);
   if (achievement_id.is_null()) d->fields["dialog_type"] = "challenge_reward";
   on_popup_create();
 }

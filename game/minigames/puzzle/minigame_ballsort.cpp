@@ -151,6 +151,9 @@ class BallsortGame : public lib_object::DisplayObject {
   minigame_scene_template::MinigameScene* scene = nullptr;
   setup_panel::SetupPanelPtr panel;
   int score = 0, diff = 1, tube_count = 0, serial = 0;
+  // Counts the boards dealt: the steps of a ball still moving when its board is cleared find a newer
+  // count and stop, so they never shake or flag the tubes dealt after it.
+  int board = 0;
   double scale = 1, level_start = 0;
   bool paused = false, locked = true, rising = false;
   minigame_ballsort_levels::Level level;  // colour numbers, in the dealt order
@@ -250,6 +253,7 @@ class BallsortGame : public lib_object::DisplayObject {
   }
 
   void clean_board() {
+    ++board;
     for (auto& t : tubes)
       if (t.group) t.group->remove_self();
     tubes.clear();
@@ -401,9 +405,9 @@ class BallsortGame : public lib_object::DisplayObject {
     p.easing = std::string("outSine");
     p.props = {{"y", kLiftedY}};
     std::weak_ptr<BallsortGame> w = weak();
-    p.on_complete = [w, t](const auto&) {
+    p.on_complete = [w, t, gen = board](const auto&) {
       auto g = w.lock();
-      if (!g) return;
+      if (!g || g->board != gen) return;
       g->rising = false;
       if (t < static_cast<int>(g->tubes.size())) g->tubes[t].is_in_animation = false;
     };
@@ -451,9 +455,10 @@ class BallsortGame : public lib_object::DisplayObject {
     const double glide = std::fabs(ball->x);
     const double fall = 3 * std::fabs(target - ball->y);
     std::weak_ptr<BallsortGame> w = weak();
-    auto fall_in = [w, t, ball, target, fall] {
+    const int gen = board;
+    auto fall_in = [w, t, ball, target, fall, gen] {
       auto g = w.lock();
-      if (!g) return;
+      if (!g || g->board != gen) return;
       // It first touches its place at 8/11 of the fall, squashed, then springs back.
       g->squash(ball, {{0.8, 1.2, 200, "inSine"},
                        {1.1, 0.9, fall * 8 / 11 - 200, "inExpo"},
@@ -462,13 +467,14 @@ class BallsortGame : public lib_object::DisplayObject {
       f.time = std::max(1.0, fall);
       f.easing = lib_easings::myOutBounceOnceFixed(12);
       f.props = {{"y", target}};
-      f.on_complete = [w, t](const auto&) {
-        if (auto g2 = w.lock(); g2 && t < static_cast<int>(g2->tubes.size())) g2->tubes[t].is_in_animation = false;
+      f.on_complete = [w, t, gen](const auto&) {
+        if (auto g2 = w.lock(); g2 && g2->board == gen && t < static_cast<int>(g2->tubes.size()))
+          g2->tubes[t].is_in_animation = false;
       };
       g->add_transition(g->next("fall"), ball, f);
-      g->add_timer(g->next("touch_down"), fall * 8 / 11, [w, t](platform::anim::TimerEvent&) {
+      g->add_timer(g->next("touch_down"), fall * 8 / 11, [w, t, gen](platform::anim::TimerEvent&) {
         auto g2 = w.lock();
-        if (!g2 || t >= static_cast<int>(g2->tubes.size())) return;
+        if (!g2 || g2->board != gen || t >= static_cast<int>(g2->tubes.size())) return;
         g2->tube_reacts(t);
       });
     };

@@ -16,7 +16,7 @@ class HudPopups : public Hud {
   std::vector<std::pair<std::string, scene::Json>> built;
   void SetUp() override {
     Hud::SetUp();
-    for (const char* n : {"new_challenge_reward_dialog", "new_rewards_dialog"}) {
+    for (const char* n : {"new_challenge_reward_popup", "new_rewards_dialog"}) {
       const std::string name = n;
       hli::register_dialog(name, [this, name](const hli::DialogArgs& a) {
         built.emplace_back(name, a.args);
@@ -25,7 +25,7 @@ class HudPopups : public Hud {
     }
   }
   void TearDown() override {
-    for (const char* n : {"new_challenge_reward_dialog", "new_rewards_dialog"}) hli::register_dialog(n, nullptr);
+    for (const char* n : {"new_challenge_reward_popup", "new_rewards_dialog"}) hli::register_dialog(n, nullptr);
     Hud::TearDown();
   }
   scene::Json& session() { return globals().session; }
@@ -54,7 +54,7 @@ TEST_F(HudPopups, PendingPopupsOpenOneAtATimeInTheirOrder) {
   EXPECT_EQ(session()["show_new_level"], false);
   EXPECT_EQ(session()["show_challenge"], true);
   close_popup();
-  EXPECT_EQ(popup(), "new_challenge_reward_dialog");
+  EXPECT_EQ(popup(), "new_challenge_reward_popup");
   // The challenge's line depends on which challenge the day drew (earlier tests in this
   // program may have drawn one); the popup's kind and index are what this order decides.
   ASSERT_EQ(built.back().second.size(), 3u);

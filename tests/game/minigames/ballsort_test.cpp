@@ -360,3 +360,29 @@ TEST_F(BallsortScene, BackKeyClosesAnOverlayFirst) {
   h->advance(200);
   EXPECT_EQ(ui()->current_state, "pause");
 }
+
+// A restart while a dropped ball is still on its way: the ball goes with its
+// board, and nothing of its drop reaches the tubes dealt after it (no tube
+// dips as if a ball had landed in it).
+TEST_F(BallsortScene, RestartDuringADropLeavesTheNewTubesStill) {
+  go("minigame_ballsort");
+  EXPECT_TRUE(h->tap("play_button"));
+  h->advance(3400);
+  auto moves = test_support::solve_sort(view().sort->tubes());
+  ASSERT_GT(moves.size(), 1u);
+  auto [from, to] = moves[0];
+  tap_tube(from);
+  ASSERT_TRUE(h->tap("tube_touch_" + std::to_string(to + 1)));
+  h->frames(3);
+  ASSERT_FALSE(view().locked);
+  ui()->restart_current_level_callback();
+  bool dipped = false;
+  for (int f = 0; f < 150; ++f) {
+    h->frames(1);
+    for (int t = 1; t <= view().tubes; ++t) {
+      auto tube = h->find("tube_" + std::to_string(t));
+      dipped = dipped || tube->yScale < tube->xScale - 0.001f;
+    }
+  }
+  EXPECT_FALSE(dipped);
+}
