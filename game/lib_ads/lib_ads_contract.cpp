@@ -287,10 +287,12 @@ void Network::interstitial_buttons(Column& c, const Json& params) {
   c.button("Show interstitial", [this, params] { show_interstitial(params); });
 }
 
-void Network::rewarded_buttons(Column& c, const Json& params, bool info, const std::string& ready) {
+void Network::rewarded_buttons(Column& c, const Json& params, bool info, const std::string& ready,
+                               bool needs_placement) {
   c.button("Load Rewarded", [this, params] { load_rewarded_video(params); });
   c.button("Show Rewarded", [this, params] { show_rewarded_video(params); });
-  c.button(ready, [this, params, info] {
+  c.button(ready, [this, params, info, needs_placement] {
+    if (needs_placement && (!plugin || !field(params, "sid"))) return;
     const bool r = is_rewarded_video_ready(params);
     debug(std::string("video ready: ") + (r ? "true" : "false"));
     if (info) raise_info(provider, "rewarded_ready", r);

@@ -141,7 +141,9 @@ class Network : public lib_ads_adapter::Adapter {
   // prints "video ready: " and with `info` raises "info_event"; the
   // "Banner sticker: ON/OFF" switch over `flag` and `image`.
   void interstitial_buttons(Column& c, const Json& params);
-  void rewarded_buttons(Column& c, const Json& params, bool info = false, const std::string& ready = "Rewarded Ready");
+  // With `needs_placement`, the ready button asks nothing without a plugin or a test placement (`sid`).
+  void rewarded_buttons(Column& c, const Json& params, bool info = false, const std::string& ready = "Rewarded Ready",
+                        bool needs_placement = false);
   void sticker_button(Column& c, bool& flag, int image);
   // A button that prints `prefix` and the answer of `ready` as a debug line.
   void ready_button(Column& c, const std::string& label, const std::string& prefix, std::function<bool()> ready);

@@ -109,12 +109,7 @@ Vungle::Vungle()
       debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded", {*sid}) ? "true" : "false"));
     });
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded Ready", [this, rewarded] {
-      if (!plugin || !field(rewarded, "sid")) return;
-      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
-    });
+    rewarded_buttons(c, rewarded, false, "Rewarded Ready", true);
     if (has("SetSDKLogging")) {
       c.gap();
       c.toggle("Logging toggle", [this](platform::widget::PushButton& b) {

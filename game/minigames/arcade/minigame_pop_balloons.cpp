@@ -202,6 +202,16 @@ void PopBalloons::frame() {
 
 bool PopBalloons::shaking() const { return transitions && transitions->count("shake_transition"); }
 
+namespace {
+
+// A new balloon's start velocity, x drawn before y.
+std::pair<float, float> start_velocity() {
+  const float vx = static_cast<float>(random_int(-25, 25));
+  return {vx, static_cast<float>(random_int(-20, 0))};
+}
+
+}  // namespace
+
 void PopBalloons::new_baloon() {
   std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
   if (!over)
@@ -214,13 +224,12 @@ void PopBalloons::new_baloon() {
   const double scale = random_int(65, 100) / 100.0;
   const float x = static_cast<float>(random_int(static_cast<int>(s.left + 50), static_cast<int>(s.right - 50)));
   const float y = static_cast<float>(random_int(static_cast<int>(s.bottom - 25), static_cast<int>(s.bottom + 75)));
-  const float vx = static_cast<float>(random_int(-25, 25));
-  const float vy = static_cast<float>(random_int(-20, 0));
+  const auto velocity = start_velocity();
   std::string content;
   if (random_int(1, 20) == 10) content = "star";
   else if (random_int(1, 100) < pop_balloons_levels(row).bomb_possibility) content = "bomb";
   else if (random_int(1, 10) < 7) content = "food";
-  spawn(kind, scale, x, y, content, std::pair{vx, vy});
+  spawn(kind, scale, x, y, content, velocity);
 }
 
 int PopBalloons::spawn(int kind, double scale, float x, float y, const std::string& content,
@@ -244,10 +253,7 @@ int PopBalloons::spawn(int kind, double scale, float x, float y, const std::stri
   f.friction = 0;
   f.bounce = 0.75f;
   def.fixtures = {f};
-  if (!velocity) {
-    const float vx = static_cast<float>(random_int(-25, 25));
-    velocity = std::pair{vx, static_cast<float>(random_int(-20, 0))};
-  }
+  if (!velocity) velocity = start_velocity();
   if (auto body = physics::world().add_body(g, def)) body->set_linear_velocity(velocity->first, velocity->second);
   const std::string img = kind <= 4 ? std::string(kRecycle) + "balloon" + idx(kind) + ".png"
                                     : std::string(kFolder) + "pb_balloon" + idx(kind) + ".png";
