@@ -79,7 +79,11 @@ std::optional<std::string> path_for(std::string_view path, Folder base) {
 
 bool ensure_dir(std::string_view folder_path, Folder base) {
   std::string t = tidy(folder_path);
-  if (t.empty()) return std::filesystem::is_directory(fs::root(base));
+  if (t.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(fs::root(base), ec);
+    return std::filesystem::is_directory(fs::root(base), ec);
+  }
   if (!fs::make_dirs(t, base)) return false;
   auto attrs = fs::attributes(t, base);
   return attrs && attrs->is_directory;
