@@ -405,7 +405,7 @@ void SalonRoom::start(bool on) {
 void SalonRoom::on_destroy() {
   start(false);
   ambirent_sound(false);
-  // The framework's clean-up, which stops the camera, does not run here: its per-frame follower would outlive the room.
+  // Mended: the framework's clean-up, which stops the camera, does not run here, so its per-frame follower would outlive the room.
   if (room) room->start_camera(false);
   if (auto brush = item("blush_brush")) room->insert(brush);
   if (auto p = pet()) room->insert(p);
