@@ -529,8 +529,8 @@ void CreativeView::create(const Json& creative, const Json& layout, const std::s
     }
 
     if (auto* quad = dynamic_cast<pd::Quad*>(obj.get()); quad && quad->fill.type != pd::Paint::Type::None) {
-      if (f.has("blur")) {
-        // A size that is no number (or none a screen has) blurs by 64 points.
+      if (f.flag("blur")) {
+        // A size that is no number (or none a screen has) blurs by 64 points; "blur": false is no blur.
         const float s = static_cast<float>(f.number("blur", 64));
         obj->set_effect("filter.blurGaussian");
         obj->set_effect_input("horizontalBlurSize", {s, 0, 0, 0});

@@ -297,6 +297,8 @@ TEST_F(ViewLayout, EffectsByAFixedListAndBlur) {
                     {"blur_text", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"blur", "soft"}}},
                     {"blur_wide", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"blur", "400"}}},
                     {"grey", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"effect", {{"name", "filter.grayscale"}}}}},
+                    {"blur_off",
+                     {{"type", "rect"}, {"w", 10}, {"h", 10}, {"blur", false}, {"effect", {{"name", "filter.grayscale"}}}}},
                     {"nested",
                      {{"type", "rect"},
                       {"w", 10},
@@ -321,6 +323,8 @@ TEST_F(ViewLayout, EffectsByAFixedListAndBlur) {
   EXPECT_FLOAT_EQ(input("blur_wide", "horizontalBlurSize"), 400) << "a numeric text, at its full size";
   EXPECT_FLOAT_EQ(input("blur_wide", "verticalBlurSize"), 400);
   EXPECT_EQ(item("grey")->effect()->name, "filter.grayscale");
+  ASSERT_TRUE(item("blur_off")->effect());
+  EXPECT_EQ(item("blur_off")->effect()->name, "filter.grayscale") << "a blur switched off leaves the effect";
   EXPECT_FLOAT_EQ(input("nested", "horizontalBlurSize"), 20) << "a nested table names its part's inputs";
   EXPECT_FLOAT_EQ(input("nested", "verticalBlurSize"), -1) << "out of range";
   EXPECT_TRUE(platform::log::contains("effect parameter horizontal.sigma refused"));
