@@ -491,7 +491,7 @@ bool SpaBath::character_touch(const Json& e) {
       if (!s || !s->character) return;
       auto& c = *s->character;
       if (flag(c, "shower_started") && flag(c, "in_shower")) challenge("shower_event", "ended");
-      // A pet leaving the tub is no longer bathing, whether the water ran or not.
+      // Mended: both flags clear whether the water ran or not; a pet lifted from an empty tub counted a shower once the tub filled.
       set_flag(c, "shower_started", false);
       set_flag(c, "in_shower", false);
       s->reset_character();

@@ -390,6 +390,28 @@ TEST_F(BathTest, ALiftOutOfTheTubEndsTheShowerAndLandsOnTheFloor) {
   EXPECT_EQ(began, 2) << "a second bath sends the task again";
 }
 
+// Seated in a tub that never ran and lifted out again: the tub filling later,
+// with the pet on the floor, counts no shower.
+TEST_F(BathTest, APetLiftedFromAnEmptyTubIsNotBathingWhenTheTubFillsLater) {
+  ASSERT_TRUE(open_room());
+  seat_in_tub();
+  auto head = pet_point(true);
+  ASSERT_TRUE(head);
+  const std::int64_t f = ++finger;
+  touch("began", *head, f);
+  touch("moved", {head->x, head->y - 12}, f);
+  ASSERT_EQ(game->character->current_state, "air");
+  touch("moved", {400, 150}, f);
+  touch("ended", {400, 150}, f);
+  h->advance(1500);
+  ASSERT_EQ(game->character->current_state, "floor");
+  EXPECT_FALSE(game->character->fields.value("in_shower", false));
+  fill_tub();
+  int shower = 0;
+  for (auto& e : heard["daily_challenge"]) shower += e.value("task", "") == "shower_event";
+  EXPECT_EQ(shower, 0) << "no shower began or ended for a pet that never sat in water";
+}
+
 TEST_F(BathTest, AStrokeAcrossTheHeadThatRisesTooLittleLeavesThePetSeated) {
   ASSERT_TRUE(open_room());
   fill_tub();
