@@ -139,8 +139,8 @@ void Character::set_full_skin(const Json& override_skins) {
   if (options.custom_clothes.is_object())
     for (auto& c : options.custom_clothes.value("always_on_categories", Json::array()))
       if (c.is_string()) always_on.insert(c);
-  // In the tub a pet in an outfit (the spa's towels) keeps on only what the
-  // outfit keeps on where an animation takes the clothes off.
+  // Mended: in the tub a pet in an outfit (the spa's towels) keeps on only what the outfit keeps on
+  // where an animation takes the clothes off, so a clip that re-dresses it never puts the robe on in the water.
   const bool bathing = current_state == "shower" && options.custom_clothes.is_object();
   if (flag(override_skins, "no_clothes") || bathing)
     for (auto& c : kClothing)
