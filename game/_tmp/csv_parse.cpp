@@ -77,6 +77,7 @@ Json sequences_table(const platform::text::CsvTable& csv) {
   Json out = Json::object();
   for (const auto& row : csv.rows) {
     const auto name = row.find("name");
+    // Mended: a row without a name has no sequence to join; it is left out with a line instead of stopping the run.
     if (name == row.end() || name->second.empty()) {
       say("a sequence row without a name is left out");
       continue;

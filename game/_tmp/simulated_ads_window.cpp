@@ -204,6 +204,7 @@ void play(const WindowPtr& win) {
 
 lib_object::ObjectPtr show_simulated_ad(const std::string& kind, const std::optional<std::string>& network) {
   auto win = std::make_shared<Window>();
+  // Mended: each window holds its own key block, so closing one of two open windows keeps keys blocked under the other.
   win->key_block.emplace(startup_globals().KEY_EVENT_BLOCKED.take());
   win->ad_type = kind;
   win->network = network;
