@@ -68,12 +68,14 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
     if (v && v->is_object())
       for (auto it = v->begin(); it != v->end(); ++it)
         if (it.key() != "name") part[it.key()] = it.value();
+    // Mended: a variant the catalog lacks still shows a picture of that choice, not an empty spot.
     if (!part.contains("image") || !part["image"].is_string())
       file = "images/zorarerar/objects/" + part["def"].get<std::string>() + "_" + std::to_string(choice) + ".png";
   }
   if (file.empty()) file = part.contains("image") && part["image"].is_string() ? part["image"].get<std::string>()
                                                                                : "images/zorarerar/objects/part.png";
   float w = num(part, "width", 0), h = num(part, "height", 0);
+  // Mended: a part without a size shows at 40 x 40 rather than as an invisible zero-size picture.
   if (w <= 0) w = 40;
   if (h <= 0) h = 40;
   // A part with a sheet module is an animated picture at its frames' size.
@@ -83,6 +85,7 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   picture["height"] = h;
   NodePtr img = new_map_image(picture, parent).object;
   img->name = part.value("name", "image_" + std::to_string(n));
+  // Kept: the town's layout table (town_data.cpp) turns the car and its shadow round with `mirror`.
   if (part.value("mirror", false)) img->xScale = -img->xScale;
   if (tinted) {
     const int tint_id =
@@ -158,6 +161,7 @@ void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
   part.isHitTestable = true;
   part.add_touch_listener([weak](const pd::TouchEvent& e) {
     auto p = weak.lock();
+    // Kept: the world's lock icon ("button_lock") carries its own listener, so a locked place passes every touch on.
     if (!p || !p->enabled || p->locked) return false;
     if (e.phase == "began") on_place_touch(e, *p);
     return true;
@@ -216,7 +220,7 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
       add_place_part(o, *parent, part, n, look);
     }
   } else {
-    // Places without an authored layout show one labelled picture of the place.
+    // Mended: a place without a layout shows one picture of its own, so it can still be seen and touched.
     auto& layer = layer_of("main");
     auto img = pd::new_image(&layer, "images/zorarerar/objects/" + o->id + ".png", 60, 60);
     img->name = "image_1";

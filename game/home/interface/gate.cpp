@@ -84,6 +84,7 @@ void check_can_play_minigame(std::function<void()> go, bool skip_check, const st
   const std::string placement = rv && rv->is_string() ? rv->get<std::string>() : "heal_sleep_potion_video";
   auto& hud = module().main_interface;
   if (!hud) {
+    // Mended: without the interface no offer can show; the pet stays rather than going unhealed.
     debug("WARNING: the potion offer needs the interface; the pet stays");
     return;
   }
