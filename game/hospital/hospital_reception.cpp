@@ -222,6 +222,7 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
   void cure_check(lib_character::Character& pet) {
     if (lib_stats::health_priority().is_object()) return;
     const auto* rec = minigames_def::find_by_scene(previous_);
+    // Mended: only a treatment entry (one with a disease id) is a cure; a minigame left by a link to here is none.
     if (!rec || !rec->ordination_index) return;
     pet.cured_index = *rec->ordination_index;
     // Mended: the cure's two tasks count once per arrival, so a pet made again (a shop opened over the hall) does

@@ -232,7 +232,7 @@ void Nightmare::play_clip(const std::string& clip, bool loop) {
   auto h = std::static_pointer_cast<DisplayObject>(holder());
   if (h) h->cancel_timer("completed_delay");
   if (st && st->setAnimationByName(0, clip, loop)) return;
-  // A clip this build lacks still ends, so the dream goes on.
+  // Mended: a clip this build lacks still ends after 800 ms, else the pet's clips, and the win, would stall.
   platform::log::debug("MINIGAME-NIGHTMARE", "the pet has no clip " + clip);
   if (loop || !h) return;
   std::weak_ptr<Nightmare> weak = std::static_pointer_cast<Nightmare>(shared_from_this());
