@@ -102,7 +102,7 @@ std::shared_ptr<Tile> new_memory_tile(int id, double scale) {
   f->name = "front_img";
   (*t->items)["front_img"] = f;
   const auto& pic = memory_tables::picture(id);
-  // Mended: the food is drawn at 0.9 of its shop size, since at full size its top breaks over the card's frame.
+  // The food stands a little inside the card's face: 0.9 of its shop size.
   auto img = display::new_image(front.get(), std::string("images/shop/food/items/") + pic.file,
                                 static_cast<float>(0.9 * 84 * scale), static_cast<float>(0.9 * 76 * scale));
   img->name = "img";
