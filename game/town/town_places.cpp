@@ -543,8 +543,8 @@ void go_to_place(const Json& action) {
       return;
     }
     lib_interstitial_placements::show("world_location", {{"to_scene", scene}});
-    // Hidden first: a scene that shows the interface itself (the salon, the
-    // hospital) shows it again while it is being shown.
+    // Mended: hidden before the change, since a scene that shows the interface itself (the salon, the
+    // hospital) shows it while it is being built and hiding it afterwards would take it away.
     if (hud) hud->isVisible = false;
     platform::scene::goto_scene(scene);
     if (lib_stats::get_game_data("cat_sleeping", true) == 1) {
