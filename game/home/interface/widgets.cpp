@@ -16,6 +16,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
+#include "platform/widget/push_button.hpp"
 
 namespace home_lib_interface {
 
@@ -443,10 +444,23 @@ LevelDisplayPtr new_level_display(bool vertical) {
   o.unactive_name = "ui_level.png";
   o.active_name = "ui_level_touch.png";
   std::weak_ptr<LevelDisplay> weak = d;
+  o.touch = false;
   d->badge = new_toggle_button(o, [weak](const pd::TouchEvent& e, ToggleButton&) {
     if (auto s = weak.lock()) s->touch(e);
   });
   d->badge->name = "level_badge";
+  // The badge's press pattern reports only a release over the badge; one
+  // that slid off still recentres the pet's eyes.
+  d->badge->add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto s = weak.lock();
+    if (!s || !s->badge) return false;
+    const bool held = platform::input::focus(e.id) == s->badge;
+    const bool handled = s->badge->touch(e);
+    if (held && (e.phase == "ended" || e.phase == "cancelled") &&
+        !platform::widget::is_within_bounds(*s->badge, e.x, e.y))
+      send_update_character();
+    return handled;
+  });
   lvl->insert(d->badge);
   if (!vertical) {
     img(back.get(), "ui_status_pb_bg_shadow.png", 150, 11, "pb_shadow");

@@ -118,6 +118,46 @@ TEST_F(HudBars, PressingAGaugeLeadsToItsRoomOrRecentresTheEyes) {
   EXPECT_TRUE(bed->button->enabled());
 }
 
+// A release on the badge opens the rewards of the shown level; one that
+// slid off, or one while a dialog is open, only recentres the pet's eyes.
+TEST_F(HudBars, TappingTheLevelBadge) {
+  lib_stats::set_stats_data("level", 3, true);
+  auto& hud = open("home_kitchen");
+  hold_updates();
+  record("update_character");
+  auto l = level();
+  auto eyes = [&] {
+    int n = 0;
+    for (auto& e : heard["update_character"]) n += e.value("reset_eyes", false) == true;
+    return n;
+  };
+  auto tap = [&](float lift_dx) {
+    const auto b = l->badge->content_bounds();
+    const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+    platform::input::touch("began", x, y, 4, frame_ms);
+    frame_step(20);
+    platform::input::touch("ended", x + lift_dx, y, 4, frame_ms);
+    frame_step(1200);
+  };
+  tap(200);
+  EXPECT_EQ(eyes(), 1) << "a release off the badge still recentres the eyes";
+  EXPECT_FALSE(hud.has_item("popup_dialog"));
+  EXPECT_TRUE(hud.is_enabled);
+  tap(0);
+  EXPECT_EQ(eyes(), 2);
+  ASSERT_TRUE(hud.has_item("popup_dialog"));
+  EXPECT_EQ(hud.item("popup_dialog")->name, "new_rewards_dialog");
+  EXPECT_FALSE(l->is_touch);
+  EXPECT_TRUE(hud.is_enabled);
+  const auto dialog = hud.item("popup_dialog");
+  platform::display::TouchEvent release;
+  release.phase = "ended";
+  l->touch(release);
+  EXPECT_EQ(eyes(), 3);
+  EXPECT_EQ(hud.item("popup_dialog"), dialog);
+  EXPECT_FALSE(l->is_touch);
+}
+
 TEST_F(HudBars, TheLevelBarRunsPastFullIntoTheNextLevel) {
   lib_stats::set_stats_data("level", 4, true);
   lib_stats::set_stats_data("progress", 30, true);
