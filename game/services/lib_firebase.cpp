@@ -168,6 +168,7 @@ void send_installation_data_to_email(const std::string& address) {
             // Made safe: the auth token is a credential, so the mail carries
             // only its first characters, enough to tell two tokens apart.
             const std::string shown = token.size() > 6 ? token.substr(0, 6) + "..." : std::string(token.empty() ? "" : "...");
+            // A platform stand-in: the desktop build has no bundle identifier of its own; it ships as the sku.
             const std::string body = "Firebase installation data:\ninstallation_id: " + id +
                                      "\ninstallation_auth_token: " + shown + "\nBUNDLE: " + settings::text("sku") +
                                      "\nDEVICE: " + platform::device::model() +
