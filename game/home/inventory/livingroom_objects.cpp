@@ -98,19 +98,24 @@ std::shared_ptr<Furniture> new_livingroom_bookshelf(BookshelfParams params) {
       (*s->items)["game_box"] = box;
       if (gamebox) {
         std::weak_ptr<Node> wbox = box;
-        box->add_touch_listener([wbox, gamebox](const TouchEvent& e) {
+        box->add_touch_listener([wbox, weak, gamebox](const TouchEvent& e) {
           auto b = wbox.lock();
-          if (!b) return false;
+          auto shelf = weak.lock();
+          // A bookshelf switched off (edit mode) lets the finger through its box.
+          if (!b || !shelf || !shelf->enabled) return false;
           if (e.phase == "began") {
             platform::input::set_focus(b, e.id);
           } else if (e.phase == "ended" || e.phase == "cancelled") {
             platform::input::set_focus(nullptr, e.id);
+            // Mended: a touch the system cancelled only lets go; only a finger lifted on the box opens the games.
             if (e.phase == "ended" && inside(*b, e.x, e.y)) gamebox();
           }
           return true;
         });
       }
     }
+    // A variant change rebuilds the drawers and doors on top of the front layer; the box stays above them.
+    if (auto box = s->item_of("game_box")) box->to_front();
     if (on_set_cb) on_set_cb(*s);
   };
   f->on_set();
@@ -471,7 +476,10 @@ std::shared_ptr<Radio> new_livingroom_radio(RadioParams params) {
   }
   lib_object::extend_on_destroy(*r, [](DisplayObject&) {
     init_notes_particles({.destroy = true});
-    if (!display_host::flag("music"))
+    // The music switch lives in the session record, as the sound manager keeps it.
+    const Json& ses = display_host::session();
+    const bool music_off = ses.is_object() && ses.contains("music") && ses["music"] == false;
+    if (music_off)
       if (auto* m = sounds::manager()) m->radioSoundEffect(std::nullopt, false);
   });
   return r;

@@ -387,6 +387,42 @@ TEST_F(LivingRoomTest, ARatCaughtDuringTheBallGameAndOneHeldWhenTheRoomGoes) {
   EXPECT_EQ(world.joint_count(), 0u);
 }
 
+// A variant change rebuilds the shelf's door, which must not end up over the
+// game box; edit mode switches the shelf off, and then neither the box nor
+// the tree takes the finger until it is switched back on.
+TEST_F(LivingObjectsTest, TheGameBoxStaysOverARestyledShelfAndASwitchedOffShelfOpensNothing) {
+  auto room = make_room();
+  int box = 0, tree = 0;
+  inv::BookshelfParams bp;
+  bp.furniture.x = 200;
+  bp.furniture.y = 245;
+  bp.furniture.group = room->layer("middle").get();
+  bp.gamebox_callback = [&] { ++box; };
+  bp.xmas_tree_callback = [&] { ++tree; };
+  auto shelf = inv::new_livingroom_bookshelf(bp);
+  auto centre = [&](const char* item) {
+    auto n = shelf->item_of(item);
+    const auto b = n->content_bounds();
+    return platform::display::Vec2{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  };
+  struct Case {
+    Json variant;
+    const char* item;
+    int* count;
+  };
+  for (const Case& c : {Case{1, "game_box", &box}, Case{11, "image", &tree}}) {
+    shelf->set(c.variant);
+    const auto at = centre(c.item);
+    shelf->enable(false);
+    tap(at.x, at.y);
+    EXPECT_EQ(*c.count, 0) << c.item << " while switched off";
+    shelf->enable(true);
+    tap(at.x, at.y);
+    EXPECT_EQ(*c.count, 1) << c.item << " once switched on again";
+  }
+  shelf->destroy();
+}
+
 TEST_F(LivingObjectsTest, TheCameraTheTvTheGameBoxAndAStationPastTheList) {
   auto room = make_room();
   auto middle = room->layer("middle").get();
