@@ -25,9 +25,10 @@ platform::anim::TimerHandle g_fuse, g_watch;
 std::vector<platform::input::ListenerId> g_listeners;
 lib_ads_v2::Layer* g_lib = nullptr;
 
-// A platform stand-in: the log puts its "LIB_ADS (seconds): " tag in front of every debug line.
+// The line carries its own prefix and time, so it goes out untagged, and only with the setting `debug`.
 void debug(const std::string& m) {
-  platform::log::debug("LIB_ADS", "Lib ads - RV delay: (" + std::to_string(lib_ads_v2::now()) + "): " + m);
+  if (!settings::flag("debug")) return;
+  platform::log::debug_untagged("Lib ads - RV delay: (" + std::to_string(lib_ads_v2::now()) + "): " + m);
 }
 
 bool pausing_enabled() {
