@@ -278,6 +278,7 @@ void Milking::initFillParticles() {
 void Milking::fill_effect(float x, float y, const NodePtr& group, float rotation) {
   auto em = particles::find_emitter("FillEmmiter");
   if (!em || em->is_active() || particles::frozen()) return;
+  if (auto type = particles::find_type("Fill")) type->settings.colorStart = {1, 1, 1, 1};
   em->rotation = rotation;
   group->insert(em);
   em->x = x;
