@@ -55,6 +55,7 @@ Kidoz::Kidoz()
     debug(std::string("is_rewarded_video_ready: ") + (r ? "true" : "false"));
     return r;
   };
+  // Kept: the ad library calls every adapter's rewarded show through one operation that answers nothing.
   show_rewarded_video = [this](const Json&) {
     debug("show_rewarded_video");
     status("rewarded_show");
