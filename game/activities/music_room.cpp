@@ -424,6 +424,7 @@ class MusicScene : public platform::scene::Scene {
 
     // The song row runs under the display, between its lower edge and the
     // keyboard's rim, centred on it and clear of the flute switch.
+    // Mended: centred between the switches instead, the next arrow would lie over the piano's pencil.
     const auto& m = pd::stage().metrics();
     constexpr float kHalf = 70, kButton = 30;
     const float row_y = top + 101;

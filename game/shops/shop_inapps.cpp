@@ -92,7 +92,7 @@ std::optional<int> zoom_id(const Json& v) {
 float zoom_target(std::optional<float> box_x, float margin, float visible, float row) {
   if (!box_x) return 0;
   const float low = visible - (row + margin / 2), high = 0;
-  // A row narrower than the view leaves nothing to scroll.
+  // Mended: a row narrower than the view has a lower bound above 0, which would push it past the view's start; it stays at 0.
   if (low > high) return 0;
   return std::clamp(visible / 2 - *box_x + margin, low, high);
 }
@@ -247,7 +247,8 @@ bool Store::add_inapp_box(int def_id, float x, float y) {
   boxes[def_id] = box;
   if (box.is_video) {
     video_box = def_id;
-    rewarded_video_event({{"action", "preload"}});
+    // Greyed until the scene's "preload" right after the build checks the video.
+    rewarded_video_event(Json::object(), false);
   }
   return true;
 }
