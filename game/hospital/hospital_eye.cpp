@@ -157,7 +157,7 @@ class EyeTray : public Tray {
       drops->pickup_sound = "eye_drops_pickup";
       drops->drop_sound = "eye_drops_drop";
       drops->offset_y = -55;
-      // The nozzle's tip.
+      // Mended: the drops leave the nozzle tip as the bottle's picture draws it, 1.5 px below its top edge.
       set_action_point(*drops, 0, -53.5f);
       attach(drops);
       current_side_menu_items.push_back(drops);
@@ -212,9 +212,8 @@ class EyeTray : public Tray {
     lens->glides = false;
     lens->pickup_sound = "lens_pickup";
     lens->drop_sound = "lens_drop";
-    // The glass is drawn around the lens point (7 left of and 7 below the
-    // lens's position), where the lens is tried on an eye; it grows and
-    // shrinks about that point, and its shadow lies under it.
+    // Mended: the glass and its shadow are drawn about the lens point (7 left of and 7 below the lens's
+    // position) where the lens is tried on an eye, so a lens that sits on an eye covers that eye.
     lens->shadow = img(lens.get(), kEye + "f_shadow.png", 68, 24, -5 - 7, 29 + 7);
     lens->shadow->xScale = 0.6f;
     lens->shadow->yScale = 0.7f;
@@ -245,8 +244,8 @@ class EyeTray : public Tray {
     patch->extra = {{"eyepatch_id", n}, {"eyepatch_type", "eyepatch" + std::to_string(n)}};
     patch->shadow = img(layer("menu").get(), kEye + "f_shadow.png", 68, 24, -10, y + 29);
     patch->to_front();
-    // The pad (the middle of the picture's pad, (57, 60) of 115 x 107) lies
-    // on the patch's position, where it is measured from and put on the eye.
+    // Mended: the pad (the middle of the picture's pad, (57, 60) of 115 x 107), not the picture's middle,
+    // lies on the patch's position, where it is measured from and put on the eye, so the pad covers the eye.
     auto i = img(patch.get(), kEye + "e_eyepatch" + std::to_string(n) + ".png", 115, 107, kPadX * 0.65f, kPadY * 0.65f);
     i->xScale = i->yScale = 0.65f;
     (*patch->items)["image"] = i;
