@@ -61,6 +61,8 @@ class TreeScene : public platform::scene::Scene {
   TreeScene() {
     functions["onBackButtonPressed"] = [this](const Json&) {
       if (!is_loaded) return Json(false);
+      // Mended: started alone there is no HUD to answer the key, and it did nothing; it takes the home button's way.
+      if (!home_lib_interface::module().main_interface) return Json(press_home());
       is_loaded = false;
       is_loaded = home_lib_interface::onBackButtonPressed();
       return Json(is_loaded);
@@ -95,6 +97,7 @@ class TreeScene : public platform::scene::Scene {
     tree_.reset();
     scrolls_.clear();
     mode_toggles_.clear();
+    home_.reset();
   }
 
  private:
@@ -105,7 +108,7 @@ class TreeScene : public platform::scene::Scene {
   std::vector<std::shared_ptr<scroll_view::ScrollView>> scrolls_;
   std::shared_ptr<toggle::Toggle> lights_toggle_;
   std::vector<std::shared_ptr<toggle::Toggle>> mode_toggles_;
-  NodePtr dark_, mode_group_;
+  NodePtr dark_, mode_group_, home_;
 
   bool alive() const { return editor_ && editor_->items.has_value(); }
   NodePtr layer(const std::string& n) const { return editor_->layers->at(n); }
@@ -511,33 +514,40 @@ class TreeScene : public platform::scene::Scene {
     (*editor_->items)["tree_home"] = home;
     home->x = column_x(1) + kColumnWidth / 2 + 24;
     home->y = m.screenOriginY + 24;
-    home->on_release = [this](const Json&, const NodePtr& b) {
-      if (home_pressed) return true;
-      is_loaded = false;
-      home_pressed = true;
-      play("button_sound");
-      ui_effects::BounceParams bp;
-      bp.times = {80, 100, 80};
-      bp.scales = {0.9, 1.05, 1};
-      std::weak_ptr<lib_object::DisplayObject> weak = editor_;
-      bp.callback = [this, weak] {
-        if (auto& hud = home_lib_interface::module().main_interface) {
-          hud->_button_handler({{"target", {{"name", "button_close"}}}});
-          return;
-        }
-        // Mended: started alone there is no HUD to lead home, and the pressed
-        // button left the player stuck; the way is the one it would take.
-        platform::scene::Options o;
-        o.effect = "crossFade";
-        o.time = 250;
-        if (!platform::scene::goto_scene("home_livingroom", o) && weak.lock() && alive()) {
-          home_pressed = false;
-          is_loaded = true;
-        }
-      };
-      ui_effects::bounce(b, std::move(bp));
+    home_ = home;
+    home->on_release = [this](const Json&, const NodePtr&) {
+      press_home();
       return true;
     };
+  }
+
+  // The home button's release: once, it bounces and then leaves for the living room.
+  bool press_home() {
+    if (home_pressed || !home_) return false;
+    is_loaded = false;
+    home_pressed = true;
+    play("button_sound");
+    ui_effects::BounceParams bp;
+    bp.times = {80, 100, 80};
+    bp.scales = {0.9, 1.05, 1};
+    std::weak_ptr<lib_object::DisplayObject> weak = editor_;
+    bp.callback = [this, weak] {
+      if (auto& hud = home_lib_interface::module().main_interface) {
+        hud->_button_handler({{"target", {{"name", "button_close"}}}});
+        return;
+      }
+      // Mended: started alone there is no HUD to lead home, and the pressed
+      // button left the player stuck; the way is the one it would take.
+      platform::scene::Options o;
+      o.effect = "crossFade";
+      o.time = 250;
+      if (!platform::scene::goto_scene("home_livingroom", o) && weak.lock() && alive()) {
+        home_pressed = false;
+        is_loaded = true;
+      }
+    };
+    ui_effects::bounce(home_, std::move(bp));
+    return true;
   }
 
   void flip_menu_items(bool on) {

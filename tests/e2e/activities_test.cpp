@@ -477,18 +477,23 @@ TEST_F(Activities, TheBackKeyDuringAStrokeKeepsItAndLeavesOnce) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
-// Started alone, the tree has no HUD beneath: its home button still leads
-// home, to the living room, and the tree is saved on the way.
-TEST_F(Activities, TheTreeStartedAloneGoesHomeByItsHomeButton) {
-  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
-  e2e::Outcome r = play("at 0 wait-scene christmas_tree 900\n"
-                        "at 30 tap-node tree_home\n"
-                        "at 40 wait-scene home_livingroom 300\n"
-                        "at 100 quit\n",
-                        "--scene christmas_tree");
-  ASSERT_EQ(r.status, 0) << r.tail();
-  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
-  EXPECT_TRUE(e2e::node(r.report, "button_settings").is_object()) << "the room brings its HUD";
-  EXPECT_TRUE(std::filesystem::exists(home / "documents/christmas_tree_data.json"));
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+// Started alone, the tree has no HUD beneath: its home button and the back
+// key (pressed twice, the second ignored) still lead home, to the living room,
+// and the tree is saved on the way.
+TEST_F(Activities, TheTreeStartedAloneGoesHomeByItsHomeButtonOrTheBackKey) {
+  for (const char* way : {"tap-node tree_home", "key back\nat 31 key back"}) {
+    SCOPED_TRACE(way);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+    e2e::Outcome r = play(std::string("at 0 wait-scene christmas_tree 900\n"
+                                      "at 30 ") + way + "\n"
+                              "at 40 wait-scene home_livingroom 300\n"
+                              "at 100 quit\n",
+                          "--scene christmas_tree");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+    EXPECT_TRUE(e2e::node(r.report, "button_settings").is_object()) << "the room brings its HUD";
+    EXPECT_TRUE(std::filesystem::exists(home / "documents/christmas_tree_data.json"));
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  }
 }
