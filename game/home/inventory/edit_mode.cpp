@@ -104,8 +104,8 @@ void Room::edit(bool on, const Json& positions) {
       }
       p.x = number_or(pos, "x", 0) + (fixed ? 0 : at.x);
       p.y = number_or(pos, "y", 0) + (fixed ? 0 : at.y);
-      // A stick turned round (r given as an angle) is the mirrored stick:
-      // turning it would turn its bar, the price and the arrows with it.
+      // Kept: the living room's positions give r as an angle (180); any turn is the
+      // mirrored stick, as turning it would turn its bar, the price and the arrows with it.
       const Json r = pos.value("r", Json());
       p.r = r == true || (r.is_number() && r.get<double>() != 0);
       p.offset_x = number_or(pos, "offset_x", 0);

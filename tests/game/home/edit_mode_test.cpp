@@ -297,3 +297,36 @@ TEST_F(EditSticksTest, AnOpenStickDestroyedOnItsOwnUnlinksItsPriceButton) {
   hud->end_edit_mode();
   frame_step(50);
 }
+
+// An arrow steps only for a finger lifted on it: one that slides off, or a
+// touch the system cancels, leaves the variant as it was.
+TEST_F(EditSticksTest, AnArrowStepsOnlyForATouchEndedOnIt) {
+  open_edit_mode("home_bathroom");
+  hli::EditButtonPtr floor;
+  for (auto& s : sticks())
+    if (s->options.item == "floor") floor = s;
+  ASSERT_TRUE(floor);
+  press_stick(floor);
+  auto* sc = dynamic_cast<home_rooms::RoomScene*>(platform::scene::current());
+  ASSERT_TRUE(sc);
+  auto obj = std::dynamic_pointer_cast<inv::FurnitureObject>(sc->room->item("floor"));
+  ASSERT_TRUE(obj);
+  auto arrow = (*floor->items)["arrow_r"];
+  const auto c = arrow->parent()->local_to_content(arrow->x, arrow->y);
+  struct Case {
+    const char* end;
+    float away;
+    bool steps;
+  } cases[] = {{"ended", 0, true}, {"ended", 60, false}, {"cancelled", 0, false}};
+  for (const Case& k : cases) {
+    const Json before = obj->selected_id;
+    touch("began", c.x, c.y);
+    if (k.away) touch("moved", c.x, c.y + k.away);
+    touch(k.end, c.x, c.y + k.away);
+    ++finger;
+    frame_step(300);
+    EXPECT_EQ(obj->selected_id != before, k.steps) << k.end << " " << k.away << " px from the arrow";
+  }
+  hli::module().main_interface->end_edit_mode();
+  frame_step(50);
+}
