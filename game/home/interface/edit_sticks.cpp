@@ -274,7 +274,7 @@ bool EditButton::touch(const pd::TouchEvent& e, const pd::NodePtr& piece) {
   } else if ((e.phase == "ended" || e.phase == "cancelled") && piece->fields.value("focused", false)) {
     platform::input::set_focus(nullptr, e.id);
     piece->fields["focused"] = false;
-    // Only a touch that ended on the arrow steps: a cancelled one was never the player's press.
+    // Mended: only a touch lifted on the arrow steps; a cancelled one was never the player's press.
     if (e.phase == "ended" && platform::widget::is_within_bounds(*piece, e.x, e.y)) {
       bounce(piece);
       if (options.callback) options.callback(button_edit, piece->fields.value("direction", 0));
