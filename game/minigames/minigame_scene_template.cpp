@@ -471,7 +471,8 @@ void MinigameScene::hide(const std::string& phase) {
 }
 
 void MinigameScene::destroy() {
-  clear();
+  // The hide has cleared the game already; clearing again would start a dream's radio a second time.
+  if (game.object || minigame_ui) clear();
   if ((visit_steps > 0 || row.achievement_at_zero) && !row.achievement.empty() && startup_globals().gamenetworks)
     lib_gamenetworks::increment_achievement(row.achievement, visit_steps);
   visit_steps = 0;

@@ -147,7 +147,8 @@ void VersusGame::add_top_bar() {
   auto pause = home_lib_interface::new_toggle_button(
       o, [w](const display::TouchEvent& e, home_lib_interface::ToggleButton& b) {
         auto g = w.lock();
-        if (g && (e.phase == "ended" || e.phase == "cancelled"))
+        // Only a finger lifted on the button presses it: a cancelled touch was never released there.
+        if (g && e.phase == "ended")
           g->button_handler({"button_pause", nullptr, b.shared_from_this(), false});
       });
   pause->name = "button_pause";

@@ -9,6 +9,7 @@
 #include "game/minigames/versus/fir_ai.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 #include "tests/game/minigames/versus_fixture.hpp"
 
 using minigame_four_in_a_row::FourInARow;
@@ -317,6 +318,29 @@ TEST_F(FourInARowTest, ARestartStopsTheWinPulse) {
   for (int i = 0; i < 4; ++i) {
     h->advance(700);
     EXPECT_FLOAT_EQ(glow->alpha, alpha) << "after " << 700 * (i + 1) << " ms";
+  }
+}
+
+// The pause button presses only when a finger is lifted on it: a touch the
+// system cancels (a swipe from the edge, a call) opens no pause dialog.
+TEST_F(FourInARowTest, ACancelledTouchOnThePauseButtonPausesNothing) {
+  enter();
+  press("button_play");
+  auto* g = game();
+  auto b = h->find("button_pause");
+  ASSERT_TRUE(b);
+  const auto c = b->local_to_content(0, 0);
+  struct Case {
+    const char* end;
+    const char* mode;
+  } cases[] = {{"cancelled", "game"}, {"ended", "pause"}};
+  std::int64_t finger = 9300;
+  for (const auto& k : cases) {
+    platform::input::touch("began", c.x, c.y, ++finger, 0);
+    h->frames(1);
+    platform::input::touch(k.end, c.x, c.y, finger, 0);
+    h->advance(400);
+    EXPECT_EQ(g->game_mode, k.mode) << k.end;
   }
 }
 

@@ -3,6 +3,8 @@
 // change or of the waves holds them, a suspension pauses the game behind its
 // popup, and a dream from the bedroom credits sleep by the bar's fill.
 #include "game/minigames/dream/minigame_nightmare.hpp"
+#include "game/audio/sounds.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -182,4 +184,23 @@ TEST_F(NightmareTest, AReturnSceneThatIsNoTextIsNamedAndTheSceneLeftIsUsed) {
   ASSERT_TRUE(mscene());
   EXPECT_EQ(mscene()->return_scene, "minigame_choose_menu");
   EXPECT_TRUE(platform::log::contains("return_scene is 5, not a scene name"));
+}
+
+// Leaving a dream starts the radio again once: the scene's destroy, after the
+// hide has already cleared the game, must not start it a second time.
+TEST_F(NightmareTest, LeavingADreamStartsTheRadioOnce) {
+  auto& snd = sounds::create();
+  go("minigame_choose_menu");
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_nightmare"));
+  h->advance(1500);  // the radio the entry started has faded out under the dream's music
+  platform::scene::goto_scene("minigame_choose_menu");
+  h->advance(50);
+  ASSERT_TRUE(snd.channels.bgMusic);
+  const std::string radio = platform::audio::playing_path(*snd.channels.bgMusic);
+  ASSERT_FALSE(radio.empty());
+  int playing = 0;
+  for (int ch = 1; ch <= 32; ++ch)
+    if (platform::audio::is_playing(ch) && platform::audio::playing_path(ch) == radio) ++playing;
+  EXPECT_EQ(playing, 1);
+  sounds::release();
 }
