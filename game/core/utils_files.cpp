@@ -52,6 +52,7 @@ std::string kept_aside_name(std::string_view name, std::int64_t now) {
 bool saveTable(const Json& table, std::string_view name) {
   if (name.empty()) return false;
   if (fs::write_file(name, Folder::Documents, record::dump(table))) return true;
+  // Mended: a refused write is named on the log's problem list, so a save lost to a full or read-only disk is seen.
   platform::log::debug("UTILS", "ERROR: saveTable could not write " + std::string(name));
   return false;
 }
@@ -79,8 +80,8 @@ bool fileExists(std::string_view name, Folder folder) {
     return false;
   }
   auto attrs = fs::attributes(name, folder);
+  // Mended: a folder of that name is no table file, though it opens for reading; loadTable could never read it.
   if (!attrs || attrs->is_directory) return false;
-  // True only for a file that opens for reading, as a later loadTable would need.
   auto path = fs::path_for(name, folder);
   return path && std::ifstream(*path, std::ios::binary).is_open();
 }

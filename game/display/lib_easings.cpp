@@ -21,8 +21,7 @@ constexpr double kBounce = 7.5625;  // 121/16
 // The lookahead of the wrappers: one frame at 60 frames a second.
 constexpr double kAhead = 17;
 
-// The curves below reach b + c at u = 1 only up to rounding; the last frame
-// must land exactly.
+// Mended: the last frame lands exactly on b + c (and a zero duration jumps there); the bounce formulas reach it only up to rounding.
 bool at_end(double t, double d) { return d <= 0 || t >= d; }
 
 double fall_once(double u) { return kBounce * u * u * 0.25; }

@@ -82,18 +82,8 @@ bool session_flag(const char* key, bool otherwise) {
   return s.is_object() && s.contains(key) && s[key].is_boolean() ? s[key].get<bool>() : otherwise;
 }
 
-double double_coins_factor_setting() {
-  const Json* f = settings::get("minigame_double_coins_factor");
-  double v = 2;
-  if (f && f->is_number()) v = f->get<double>();
-  else if (f && f->is_string()) {
-    try {
-      v = std::stod(f->get<std::string>());
-    } catch (...) {
-    }
-  }
-  return v;
-}
+// A number or a text that is wholly a number ("3"); anything else ("3x") gives 2.
+double double_coins_factor_setting() { return settings::number("minigame_double_coins_factor", 2); }
 
 }  // namespace
 

@@ -65,15 +65,8 @@ std::pair<std::string, std::string> winner_lines(const std::optional<std::string
 
 double double_coins_factor_setting() {
   // Kept: the build settings table holds this key as a number or as numeric text ("3"), and both are read.
-  const Json* f = settings::get("minigame_double_coins_factor");
-  if (f && f->is_number()) return f->get<double>();
-  if (f && f->is_string()) {
-    try {
-      return std::stod(f->get<std::string>());
-    } catch (...) {
-    }
-  }
-  return 2;
+  // A text that is not wholly a number ("3x") gives 2.
+  return settings::number("minigame_double_coins_factor", 2);
 }
 
 // The player's video switch is on only when it says so: a record without it

@@ -68,6 +68,27 @@ class InterfaceTest : public MinigameTest {
     auto n = h->find(prefix + "left");
     return n ? n->local_to_content(0, 0).x : 0;
   }
+  // A game over of the stub 2048 game at score 1200 (a reward of 12), then
+  // its double-coins video watched with `factor` in the settings.
+  void double_coins_video(const Json& factor, double extra, const char* shown_text) {
+    settings::set("minigame_double_coins_factor", factor);
+    lib_ads::test_switch::ready_video(true);
+    stub("minigame_2048");
+    go("minigame_2048");
+    ui()->set_score_text(1200);
+    const double before = coins();
+    ui()->game_over();
+    h->advance(1500);
+    ASSERT_TRUE(h->find("double_coins_button"));
+    h->tap("double_coins_button");
+    h->advance(400);  // the pressed button bounces, then shows the video
+    lib_ads::test_switch::end_video(true);
+    EXPECT_EQ(coins(), before + 12 + extra);
+    auto shown = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find("coins_text"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), shown_text);
+    EXPECT_TRUE(ui()->coins_were_doubled);
+  }
   // A lost life of the stub game, as a game reports it.
   void lose_life() {
     ui()->disable_pause(true);
@@ -453,25 +474,10 @@ TEST_F(InterfaceTest, GameOverInterstitialHoldsTheButtonsAtMostSixSecondsFromThe
   EXPECT_TRUE(shown());
 }
 
-TEST_F(InterfaceTest, DoubleCoinsVideoTriplesWithFactorThree) {
-  settings::set("minigame_double_coins_factor", "3");
-  lib_ads::test_switch::ready_video(true);
-  stub("minigame_2048");
-  go("minigame_2048");
-  ui()->set_score_text(1200);
-  const double before = coins();
-  ui()->game_over();
-  h->advance(1500);
-  ASSERT_TRUE(h->find("double_coins_button"));
-  h->tap("double_coins_button");
-  h->advance(400);  // the pressed button bounces, then shows the video
-  lib_ads::test_switch::end_video(true);
-  EXPECT_EQ(coins(), before + 12 + 24);
-  auto shown = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find("coins_text"));
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->text(), "36");
-  EXPECT_TRUE(ui()->coins_were_doubled);
-}
+TEST_F(InterfaceTest, DoubleCoinsVideoTriplesWithFactorThree) { double_coins_video("3", 24, "36"); }
+
+// A factor text that is only partly a number counts as the usual 2.
+TEST_F(InterfaceTest, DoubleCoinsVideoDoublesWithAFactorTextNotWhollyANumber) { double_coins_video("3x", 12, "24"); }
 
 TEST_F(InterfaceTest, LevelDoneAsksForAnInterstitialEveryTwo) {
   settings::set("interstitial_params", {{"new_placements", {{"level_done_every", 2}}}});
