@@ -94,11 +94,14 @@ Json meal_effects(const Json& definition) {
   const Json effects = definition.is_object() ? definition.value("effects", Json()) : Json();
   if (!effects.is_null() && !effects.is_array())
     debug("meal_effects: the effects of " + definition.value("name", std::string("?")) + " are no list");
-  // Kept: items_def_food.json already lists wc +1 on its foods; a meal sends one wc step, not two.
+  // Kept: items_def_food.json counts the meal's wc step in a food's own wc (2 for big meals); only a food without one gets it added.
+  bool listed = false;
   if (effects.is_array())
-    for (const Json& e : effects)
-      if (!(e.is_object() && e.value("name", "") == "wc")) out.push_back(e);
-  out.push_back({{"name", "wc"}, {"value", 1}});
+    for (const Json& e : effects) {
+      listed = listed || (e.is_object() && e.value("name", "") == "wc");
+      out.push_back(e);
+    }
+  if (!listed) out.push_back({{"name", "wc"}, {"value", 1}});
   return out;
 }
 

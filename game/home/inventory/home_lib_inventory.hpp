@@ -487,7 +487,7 @@ const Json& food_def(int food_id);
 // The picture of a food (its `img`) in `folder` ("images/shop/food/" for
 // foods); a definition without one shows "missing", with a debug line.
 std::string food_image(const Json& definition, const std::string& folder = "images/shop/food/");
-// The effects a meal applies: the definition's, with exactly one {"wc", 1}.
+// The effects a meal applies: the definition's, with {"wc", 1} added when it lists no wc.
 Json meal_effects(const Json& definition);
 
 struct FoodObjectParams {

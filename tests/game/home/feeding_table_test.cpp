@@ -146,15 +146,19 @@ TEST_F(FeedingTableTest, TheLastUnitLeavesTheCarousel) {
   EXPECT_EQ(slots(), (std::vector<int>{0, 0, 0}));
 }
 
-TEST_F(FeedingTableTest, AMealCarriesExactlyOneWc) {
+// A food's listed wc already holds the meal's step (a big meal lists 2); one
+// that lists none gets a single step.
+TEST_F(FeedingTableTest, AMealCarriesTheFoodsOwnWcOrOneStep) {
   const Json listed = Json::parse(R"({"name": "bread", "effects": [{"name": "food", "value": 10}, {"name": "wc", "value": 1}]})");
+  const Json big = Json::parse(R"({"name": "hot_dog", "effects": [{"name": "food", "value": 30}, {"name": "wc", "value": 2}]})");
   const Json none = Json::parse(R"({"name": "tea", "effects": [{"name": "food", "value": 3}]})");
   const Json broken = Json::parse(R"({"name": "odd", "effects": {"food": 3}})");
-  for (const Json* d : {&listed, &none, &broken}) {
+  const std::pair<const Json*, int> cases[] = {{&listed, 1}, {&big, 2}, {&none, 1}, {&broken, 1}};
+  for (const auto& [d, want] : cases) {
     const Json e = inv::meal_effects(*d);
     int wc = 0;
     for (const Json& x : e) wc += x["name"] == "wc" ? x["value"].get<int>() : 0;
-    EXPECT_EQ(wc, 1) << d->dump();
+    EXPECT_EQ(wc, want) << d->dump();
   }
   EXPECT_EQ(inv::meal_effects(broken).size(), 1u) << "effects that are no list add nothing";
 }
