@@ -54,6 +54,7 @@ void ask_quit() {
                                });
 }
 
+// The shops a buy request opens; any other `which` ("diamonds" too) opens furniture edit mode.
 const std::map<std::string, std::string>& shop_scenes() {
   static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},      {"food", "shop_food"},
                                                        {"phones", "shop_phones"},    {"clothes", "shop_wardrobe"},
