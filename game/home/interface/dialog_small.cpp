@@ -245,6 +245,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
     const Json entry = lang.is_object() && lang.contains("intf_unlocks_at") ? lang["intf_unlocks_at"] : Json();
     std::string pattern = platform::text::utf8::upper(get_text("intf_unlocks_at"));
     const Json level = def.contains("locked") ? def["locked"] : Json(0);
+    // Mended: the entries end on a word, so an appended level (also one a formatted entry has no "%s" for) follows a space.
     if (entry.is_object() && entry.value("is_formated", false) == true) {
       for (std::size_t p = pattern.find("%S"); p != std::string::npos; p = pattern.find("%S")) pattern[p + 1] = 's';
       const std::string lv = level.is_number() ? std::to_string(static_cast<long long>(level.get<double>())) : level.dump();
