@@ -444,7 +444,7 @@ class FlowGame : public lib_object::DisplayObject {
       for (const auto& p : flow->pieces())
         if (p.colour == colour) light(glows[p.row][p.col], colour, 40.0 * ++counter);
     } else {
-      // Mended: a line cut while its light still ran along it lit cells no longer on it
+      // A line cut while its light still runs along it: the lights still pending go with it.
       const std::string lit = "light_" + std::to_string(colour) + "_";
       std::vector<std::string> pending;
       if (board->timers)
