@@ -661,8 +661,7 @@ void SpaceShooter::teardown() {
   auto& world = physics::world();
   if (I.collision_listener) world.remove_collision_listener(I.collision_listener);
   I.collision_listener = 0;
-  // Only a world that is still the one this game played in: the next
-  // scene may have started its own already.
+  // Mended: only the world this game played in is reset and stopped, as the next scene may have started its own already.
   if (world.generation() == I.world_generation) {
     world.set_gravity(0, 9.8f);
     world.stop();

@@ -444,7 +444,7 @@ class FlowGame : public lib_object::DisplayObject {
       for (const auto& p : flow->pieces())
         if (p.colour == colour) light(glows[p.row][p.col], colour, 40.0 * ++counter);
     } else {
-      // Mended: a line cut while its light still ran along it lit cells no longer on it
+      // A line cut while its light still runs along it: the lights still pending go with it.
       const std::string lit = "light_" + std::to_string(colour) + "_";
       std::vector<std::string> pending;
       if (board->timers)
@@ -517,8 +517,8 @@ class FlowGame : public lib_object::DisplayObject {
     touch_glow->isVisible = false;
     platform::input::set_focus(nullptr, -1);
     std::weak_ptr<FlowGame> w = weak();
-    // The game object stands paused: its own timers would hold this one.
-    platform::anim::timers().perform_with_delay(850, [w](platform::anim::TimerEvent&) {
+    // Added after the pause above, this timer runs; a later pause holds it like every other step.
+    add_timer("death", 850, [w](platform::anim::TimerEvent&) {
       if (auto g = w.lock())
         if (auto* u = g->ui()) u->death_controller();
     });
