@@ -218,9 +218,9 @@ void log_timing(bool shown, const std::string& reason) {
   const double now = clock_ms();
   std::optional<double>& since = shown ? s.hidden_since : s.shown_since;
   if (!since) return;
-  const double seconds = std::round((now - *since) / 1000.0);
+  const auto seconds = static_cast<long long>(std::llround((now - *since) / 1000.0));
   utils::logEvent(shown ? "banner_show" : "banner_hide",
-                  {{"time", seconds}, {"time_string", time_string(seconds)}, {"reason", reason}});
+                  {{"time", seconds}, {"time_string", time_string(static_cast<double>(seconds))}, {"reason", reason}});
   since.reset();
   (shown ? s.shown_since : s.hidden_since) = now;
 }

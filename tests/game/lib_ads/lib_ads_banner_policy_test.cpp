@@ -127,6 +127,7 @@ TEST_F(BannerPolicy, ScenesAndOverlaysMoveTheBannerAndTheTimingIsLoggedOncePerCh
   EXPECT_TRUE(lib.is_banner_shown);
   ASSERT_EQ(logged("banner_show").size(), 1u);
   EXPECT_EQ(logged("banner_show")[0]["time"], 120);
+  EXPECT_TRUE(logged("banner_show")[0]["time"].is_number_integer()) << "whole seconds go out as an integer";
   EXPECT_EQ(logged("banner_show")[0]["time_string"], ">120");
 
   scene::show_overlay("shop_furniture");
