@@ -97,7 +97,7 @@ void destroy_notice() {
 
 void confirm_and_open() {
   const std::string page = g.page;
-  // Kept: the language tables hold these words (English word for word), so each player reads it in their own tongue.
+  // The words come from the language tables (the English table holds them word for word), as every player text does.
   platform::native::show_alert(
       languages::text("privacy_strip_title", "Confirm"),
       languages::text("privacy_strip_question", "Would you like to visit our Privacy Policy webpage?"),
@@ -320,7 +320,7 @@ void show(std::function<void()> callback) {
     if (callback) callback();
     return;
   }
-  // Kept: the language tables hold these words (English word for word), as they hold the strip alert's.
+  // The words come from the language tables, as the strip alert's do.
   const std::string message =
       settings::flag("coppa")
           ? languages::text("eu_notice_coppa",
