@@ -20,8 +20,8 @@ std::string identity(const Json& t) {
   return buf;
 }
 
-// A JSON value is a tree, so no table can come twice or hold itself and no
-// entry prints as "ALREADY PRINTED": there is no list of printed tables.
+// A platform stand-in: a JSON value is a tree that holds no shared or self-holding table, so no entry prints
+// "ALREADY PRINTED" and no list of printed tables is kept.
 void print_into(std::vector<std::string>& out, const Json& t, const std::string& head, int depth, int limit) {
   // Made safe: values under secret setting keys never reach the device log.
   auto entry = [&](const std::string& key, const Json& v) {

@@ -23,6 +23,7 @@ namespace home_lib_interface {
 namespace pd = platform::display;
 
 ScreenMetrics screen() {
+  // A platform stand-in: the desktop window can be resized, so the edges come from the stage's metrics at each call.
   const auto& mt = pd::stage().metrics();
   const auto now = lib_display_metrics::current();
   ScreenMetrics s;
@@ -300,7 +301,8 @@ NodePtr get_locked_icon(const std::string& kind) {
     if (p.is_object() && p.contains(k) && p[k].is_string()) return p[k].get<std::string>();
     return std::nullopt;
   };
-  const bool video_locked = p.is_object() && p.contains("video_use_locked") && p["video_use_locked"] == true;
+  // Any value but false counts as set, as the remote settings give flags (1, "yes", true).
+  const bool video_locked = p.is_object() && record::truthy(p, "video_use_locked");
   std::string key;
   if (kind == "video" && !video_locked) {
     key = text("video_icon").value_or("video");
@@ -320,6 +322,7 @@ bool is_rewarded_video_level_enabled(const std::optional<std::string>& key, cons
   double required = 0;
   if (p.is_object() && p.contains(*key)) {
     if (auto n = as_number(p[*key]); n && *n >= 0) required = *n;
+    // Mended: an entry that is not a level would fail the comparison; it is named on the log and 0 stands.
     else warn("rewarded_video_params." + *key + " is not a level: " + p[*key].dump() + " (0 used)");
   } else if (!p.is_null() && !p.is_object()) {
     warn("rewarded_video_params is not a table: " + p.dump());
@@ -345,6 +348,7 @@ double calculate_item_price(const Json& kind, const Json& price) {
   const std::string k = as_text(kind);
   if (f.is_object() && f.contains(k)) {
     if (auto n = as_number(f[k])) factor = *n;
+    // Mended: a factor that is not a number is named on the log, so a mistyped remote value is seen; 1 stands.
     else warn("price_factors." + k + " is not a number: " + f[k].dump() + " (1 used)");
   } else if (!f.is_null() && !f.is_object()) {
     warn("price_factors is not a table: " + f.dump());

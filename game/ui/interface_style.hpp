@@ -46,8 +46,7 @@ inline constexpr const char* kKitchenFolder = "images/home/kitchen/";
 
 struct Colours {
   std::array<float, 3> title{54 / 255.f, 143 / 255.f, 153 / 255.f};
-  // Mended: a darker orange than (255, 181, 0), which did not read on the
-  // white and pale-blue dialog grounds.
+  // Mended: a darker orange than (255, 181, 0), which did not read on the white and pale-blue dialog grounds.
   std::array<float, 3> highlight{210 / 255.f, 100 / 255.f, 0.f};
   std::array<float, 3> amount{85 / 255.f, 31 / 255.f, 31 / 255.f};
   std::array<float, 3> shadow_yellow{1.f, 0.9019607843137255f, 0.f};

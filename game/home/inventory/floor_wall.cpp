@@ -99,8 +99,7 @@ void Wall::set(const Json& want) {
   }
   if (v->contains("wall") && (*v)["wall"].is_string()) {
     keep(*this, "wall_paint", picture(this, (*v)["wall"], w, wh, 0));
-    // The line over the paint is made anew at this paint's size, with only this variant's alpha and tint;
-    // a variant without paint leaves the last one where it is.
+    // Mended: the line is made anew over each new paint, with its own alpha and tint; a kept one would lie under it.
     destroy_item("wall_overlay");
     auto overlay = picture(this, "images/home/home_recycle/wall_line.png", w, wh, 0);
     if (v->contains("overlay") && (*v)["overlay"].is_object()) {

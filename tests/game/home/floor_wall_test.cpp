@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/display/shapes.hpp"
@@ -102,4 +104,32 @@ TEST_F(FloorWallTest, TouchesReachTheCallbackOnlyWhenOneIsGiven) {
   EXPECT_FALSE(g->has_touch_listeners());
   f->destroy();
   g->destroy();
+}
+
+// After a switch of variants the wall line still lies over the new paint,
+// with only the new variant's alpha and tint.
+TEST_F(FloorWallTest, TheWallLineStaysOverEachNewPaint) {
+  inv::FloorParams p;
+  p.kind = "bathroom";
+  p.id = 1;
+  auto w = inv::new_wall(p);
+  auto order = [&](const char* key) {
+    const auto& kids = w->children();
+    auto it = std::find(kids.begin(), kids.end(), w->items->at(key));
+    return it - kids.begin();
+  };
+  struct Case {
+    int id;
+    float alpha;
+    bool black;
+  } cases[] = {{3, 0.3f, true}, {4, 1, false}, {2, 0.5f, false}};
+  for (const auto& c : cases) {
+    w->set(c.id);
+    auto line = quad(*w, "wall_overlay");
+    ASSERT_TRUE(line) << c.id;
+    EXPECT_GT(order("wall_overlay"), order("wall_paint")) << c.id;
+    EXPECT_FLOAT_EQ(line->alpha, c.alpha) << c.id;
+    EXPECT_EQ(line->tint == (pd::Color{0, 0, 0, 1}), c.black) << c.id;
+  }
+  w->destroy();
 }

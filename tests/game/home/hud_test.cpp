@@ -87,6 +87,36 @@ TEST_F(Hud, VideoLevelGateReadsItsSettingCarefully) {
   EXPECT_TRUE(platform::log::contains("rewarded_video_params.odd is not a level"));
 }
 
+// The lock shown on an item follows the remote settings; a flag given as a
+// number or a text counts as set, and a key of no icon falls back.
+TEST_F(Hud, LockedIconsFollowTheirSettings) {
+  struct Case {
+    scene::Json params;
+    const char* kind;
+    const char* icon;
+  } cases[] = {
+      {nullptr, "", "lock"},
+      {nullptr, "video", "video"},
+      {{{"locked_icon", "cart"}}, "", "cart"},
+      {{{"locked_icon", "cart"}}, "video", "video"},
+      {{{"locked_icon", "key"}, {"video_use_locked", true}}, "video", "key"},
+      {{{"locked_icon", "key"}, {"video_use_locked", 1}}, "video", "key"},
+      {{{"locked_icon", "key"}, {"video_use_locked", "yes"}}, "video", "key"},
+      {{{"locked_icon", "key"}, {"video_use_locked", false}}, "video", "video"},
+      {{{"video_icon", "cart"}}, "video", "cart"},
+      {{{"video_icon", "star"}, {"locked_icon", "star"}}, "video", "video"},
+      {{{"video_icon", "star"}, {"locked_icon", "star"}}, "", "lock"},
+  };
+  for (const auto& c : cases) {
+    if (c.params.is_null()) globals().mirtal_settings.erase("locked_icon_params");
+    else globals().mirtal_settings["locked_icon_params"] = c.params;
+    auto icon = hli::get_locked_icon(c.kind);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->fields["icon"], c.icon) << c.params.dump() << " " << c.kind;
+    icon->remove_self();
+  }
+}
+
 // The debug lines show whole numbers as the player reads them, without a fraction.
 TEST_F(Hud, DebugLinesShowWholeNumbers) {
   globals().mirtal_settings["debug"] = true;
