@@ -205,7 +205,8 @@ bool Button::touch(const pd::TouchEvent& e, const NodePtr& icon) {
   }
   if ((e.phase != "ended" && e.phase != "cancelled") || platform::input::focus(e.id) != icon) return true;
   const pd::Bounds b = icon->content_bounds();
-  if (e.x < b.xMin || e.x > b.xMax || e.y < b.yMin || e.y > b.yMax) {
+  // Mended: a touch the system cancels (an edge swipe, a call) only lets go; the slider opens for a finger lifted on the icon.
+  if (e.phase == "cancelled" || e.x < b.xMin || e.x > b.xMax || e.y < b.yMin || e.y > b.yMax) {
     platform::input::set_focus(nullptr, e.id);
     return true;
   }

@@ -9,6 +9,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 
 namespace {
 
@@ -165,6 +166,31 @@ TEST_F(Button, ATapOpensTheSliderAtThatAppAndHidesTheBannerWhileItIsOpen) {
   EXPECT_FALSE(xp::crosspromo_obj());
   EXPECT_EQ(showing(*b), "org.pomsi.farm");
   EXPECT_EQ(h->events("on_crosspromo_open").back()["mode"], false);
+}
+
+// A touch that the system cancels on the icon (an edge swipe, a call) opens
+// nothing; a finger lifted there opens the slider.
+TEST_F(Button, OnlyAFingerLiftedOnTheIconOpensTheSlider) {
+  auto b = button(answer({creative("farm", 1), creative("cars", 2)}));
+  auto icon = h->find("crosspromo_icon_1");
+  ASSERT_TRUE(icon);
+  const auto box = icon->content_bounds();
+  const float x = (box.xMin + box.xMax) / 2, y = (box.yMin + box.yMax) / 2;
+  struct Case {
+    const char* end;
+    bool opens;
+  } cases[] = {{"cancelled", false}, {"ended", true}};
+  std::int64_t finger = 9400;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    platform::input::touch("began", x, y, ++finger, 0);
+    h->frames(1);
+    platform::input::touch(c.end, x, y, finger, 0);
+    h->advance(400);
+    EXPECT_EQ(static_cast<bool>(xp::crosspromo_obj()), c.opens);
+    EXPECT_EQ(analytics("crosspromo_opened").size(), c.opens ? 1u : 0u);
+    EXPECT_TRUE(b->enabled) << "the next tap is taken";
+  }
 }
 
 TEST_F(Button, PicturesTheSystemRemovedAreFetchedAgainBeforeAnythingOpens) {
