@@ -766,8 +766,9 @@ void place_pet(RoomScene& s) {
   const bool asleep = sleeping(), in_bed = lib_stats::get_game_data("in_bed", true) == 1;
   if (asleep) {
     if (!b.get<inv::Bed>("bed")) inv::debug("bedroom: the pet sleeps but the room has no bed");
-    // A sleeping pet lies in its bed whatever `in_bed` says.
-    const bool deep = sleep_need() < kMaxSleep && b.ready_to_sleep(true);
+    // A sleeping pet lies in its bed whatever `in_bed` says, but sleeps on
+    // deeply only where the record has it lying there.
+    const bool deep = sleep_need() < kMaxSleep && b.ready_to_sleep(in_bed);
     b.put_cat_in_bed(true, deep);
     return;
   }
