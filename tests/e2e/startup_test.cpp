@@ -11,8 +11,10 @@ class Startup : public e2e::Case {};
 
 TEST_F(Startup, ASavedGameWhosePetSleepsOpensTheBedroom) {
   // The blind is down and the pet still tired: in a room left light, or
-  // rested, the pet would wake in its bed.
-  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"cat_sleeping", 1}, {"bedroom_window_cover", 54}},
+  // rested, the pet would wake in its bed. A sleeping pet is recorded lying in
+  // its bed too, as the game always saves the two together.
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"cat_sleeping", 1}, {"in_bed", 1},
+             {"bedroom_window_cover", 54}},
             {{"sleep", 40}});
   e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\nat 30 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;

@@ -766,8 +766,9 @@ void place_pet(RoomScene& s) {
   const bool asleep = sleeping(), in_bed = lib_stats::get_game_data("in_bed", true) == 1;
   if (asleep) {
     if (!b.get<inv::Bed>("bed")) inv::debug("bedroom: the pet sleeps but the room has no bed");
-    // A sleeping pet lies in its bed whatever `in_bed` says.
-    const bool deep = sleep_need() < kMaxSleep && b.ready_to_sleep(true);
+    // A sleeping pet lies in its bed whatever `in_bed` says, but sleeps on
+    // deeply only where the record has it lying there.
+    const bool deep = sleep_need() < kMaxSleep && b.ready_to_sleep(in_bed);
     b.put_cat_in_bed(true, deep);
     return;
   }
@@ -798,10 +799,16 @@ const RoomDef& bedroom_def() {
                {"carpet", "furniture", 240, 290, "middle"}};
     // The painting and the window hang high: their sticks hang down, with
     // their bars below them, clear of edit mode's shop tabs; the wardrobe's
-    // bar opens leftwards, inside the screen's right edge.
+    // bar opens leftwards, inside the screen's right edge. The bed, the toy
+    // and the toy shelf are built by the room itself, not from its slots, so
+    // their sticks are listed here: the bed's beside the blanket's, the toy's
+    // above the toy parked on its drawer, the shelf's hanging down from above the shelf, its bar below.
     r.edit_exceptions = {{"painting", {{"x", 40}, {"y", 5}, {"r", true}}},
                          {"window", {{"x", 15}, {"y", -38}, {"r", true}}},
-                         {"wardrobe", {{"x", 0}, {"y", -30}, {"offset_x", -40}}}};
+                         {"wardrobe", {{"x", 0}, {"y", -30}, {"offset_x", -40}}},
+                         {"bed", {{"x", -55}, {"y", -30}}},
+                         {"toy", {{"x", 0}, {"y", -30}}},
+                         {"toy_shelf", {{"x", 0}, {"y", -30}, {"r", true}}}};
     // Mended: left of the centre, clear of the lamp on its drawer, whose pole would stand up out of the
     // pet's head at the centre and hide the toy beside it.
     r.pet_x = 205;

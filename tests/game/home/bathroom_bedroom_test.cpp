@@ -1198,6 +1198,28 @@ TEST_F(SleepingBedroomTest, WithoutItem50TheDreamOffersNoPotionAndSaysWhy) {
   state_defs::set_table("items_def_food", foods);
 }
 
+// A record that has the pet asleep lays it in the bed either way; it sleeps
+// on deeply only when the record also has it lying there and the room lets it.
+TEST_F(BedroomTest, ASleepingPetEntersDeepAsleepOnlyWhereItLayInABedInTheDark) {
+  struct Case {
+    Json in_bed;
+    int cover, lamp;
+    bool deep;
+  } cases[] = {{1, 54, 0, true}, {nullptr, 54, 0, false}, {1, 54, 1, false}, {1, 0, 0, false}};
+  for (const auto& c : cases) {
+    lib_stats::set_game_data("in_bed", c.in_bed);
+    enter({{"cat_sleeping", 1}, {"bedroom_window_cover", c.cover}, {"bedroom_lamp_on", c.lamp}});
+    const std::string what = "in_bed " + c.in_bed.dump() + " cover " + std::to_string(c.cover) + " lamp " +
+                             std::to_string(c.lamp);
+    EXPECT_EQ(sc->room->pet()->current_state, "bed") << what;
+    EXPECT_EQ(game("cat_sleeping"), c.deep ? 1 : 0) << what;
+    EXPECT_EQ(count_action("deep_sleep"), c.deep ? 1 : 0) << what;
+    EXPECT_EQ(count_action("wake_up"), 0) << what;
+    platform::scene::reset(true);
+    heard.clear();
+  }
+}
+
 TEST_F(BedroomTest, ASleepingPetWhoseBedVariantIsGoneSleepsInTheFirstBed) {
   lib_stats::set_room_data("bedroom", "bed", 99);
   platform::log::clear();

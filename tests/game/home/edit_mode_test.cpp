@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "game/home/interface/edit_sticks.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -329,4 +330,26 @@ TEST_F(EditSticksTest, AnArrowStepsOnlyForATouchEndedOnIt) {
   }
   hli::module().main_interface->end_edit_mode();
   frame_step(50);
+}
+
+// The bed, the toy and the toy shelf are built by the bedroom itself rather
+// than from its slot list; they get sticks like every other slot, and the
+// toy's stands by the toy, which edit mode has already sent home from the bed.
+TEST_F(EditSticksTest, EveryBedroomSlotHasAStickAndTheToysStandsByTheToy) {
+  lib_stats::set_game_data("bedroom_toy_in_bed", 1);
+  open_edit_mode("home_bedroom");
+  std::map<std::string, hli::EditButtonPtr> by_slot;
+  for (auto& s : sticks()) by_slot[s->options.item] = s;
+  for (const char* slot : {"lamp_drawer", "window", "curtain", "bed", "drawer", "wardrobe", "carpet", "painting", "floor",
+                           "wall", "toy", "blanket", "toy_shelf"})
+    EXPECT_TRUE(by_slot.count(slot)) << "no stick for " << slot;
+  auto* sc = dynamic_cast<home_rooms::RoomScene*>(platform::scene::current());
+  ASSERT_TRUE(sc && by_slot.count("toy"));
+  auto toy = sc->room->item("toy");
+  ASSERT_EQ(toy->parent(), sc->room->layer("middle").get()) << "home on its drawer";
+  const auto t = toy->parent()->local_to_content(toy->x, toy->y);
+  const auto& st = by_slot["toy"];
+  const auto at = st->parent()->local_to_content(st->x, st->y);
+  EXPECT_LT(std::abs(at.x - t.x), 40) << "beside the toy on its drawer, not where it lay in the bed";
+  EXPECT_LT(std::abs(at.y - t.y), 40);
 }
