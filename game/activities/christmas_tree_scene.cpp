@@ -496,16 +496,12 @@ class TreeScene : public platform::scene::Scene {
       if (remove_pressed) return true;
       remove_pressed = true;
       play("button_sound");
-      ui_effects::BounceParams bp;
-      bp.times = {80, 100, 80};
-      bp.scales = {0.9, 1.05, 1};
       std::weak_ptr<lib_object::DisplayObject> weak = editor_;
-      bp.callback = [this, weak] {
+      press_bounce(b, [this, weak] {
         if (!weak.lock() || !alive()) return;
         tree_->remove_all_items();
         remove_pressed = false;
-      };
-      ui_effects::bounce(b, std::move(bp));
+      });
       return true;
     };
     auto home = platform::widget::new_push_button(layer("interface").get(), "images/interface/ui_button_home.png",
@@ -521,17 +517,23 @@ class TreeScene : public platform::scene::Scene {
     };
   }
 
+  // A pressed button's bounce, then `done`.
+  static void press_bounce(const NodePtr& b, std::function<void()> done) {
+    ui_effects::BounceParams bp;
+    bp.times = {80, 100, 80};
+    bp.scales = {0.9, 1.05, 1};
+    bp.callback = std::move(done);
+    ui_effects::bounce(b, std::move(bp));
+  }
+
   // The home button's release: once, it bounces and then leaves for the living room.
   bool press_home() {
     if (home_pressed || !home_) return false;
     is_loaded = false;
     home_pressed = true;
     play("button_sound");
-    ui_effects::BounceParams bp;
-    bp.times = {80, 100, 80};
-    bp.scales = {0.9, 1.05, 1};
     std::weak_ptr<lib_object::DisplayObject> weak = editor_;
-    bp.callback = [this, weak] {
+    press_bounce(home_, [this, weak] {
       if (auto& hud = home_lib_interface::module().main_interface) {
         hud->_button_handler({{"target", {{"name", "button_close"}}}});
         return;
@@ -545,8 +547,7 @@ class TreeScene : public platform::scene::Scene {
         home_pressed = false;
         is_loaded = true;
       }
-    };
-    ui_effects::bounce(home_, std::move(bp));
+    });
     return true;
   }
 
