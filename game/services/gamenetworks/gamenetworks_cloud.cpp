@@ -21,6 +21,7 @@ namespace gs = game_services;
 using gs::text;
 
 constexpr const char* kSaveLoadEvent = "saveLoadGameEvent";
+constexpr const char* kSnapshotEmpty = "SNAPSHOT_EMPTY";
 
 struct CloudState {
   platform::input::ListenerId listener = 0;
@@ -90,9 +91,8 @@ void on_check(const Json& e) {
                                  });
     return;
   }
-  // Mended: only "no save yet" saves without a question; any other failure could hide a save of a higher
-  // level, which an unasked save would overwrite, so it is reported and nothing is written.
-  if (e.value("info", "") == "SNAPSHOT_NOT_FOUND") {
+  // Mended: only a missing or empty save is saved over unasked; a failed read could hide a higher level, so it is reported.
+  if (const std::string info = e.value("info", ""); info == "SNAPSHOT_NOT_FOUND" || info == kSnapshotEmpty) {
     save_now(name);
     return;
   }
@@ -183,6 +183,8 @@ void on_backend_answer(const Json& e) {
       out["game_version"] = gs::as_text(e["value"]);
     } else if (!ok && e.contains("real_name")) {
       out["info"] = gs::as_text(e["real_name"]);
+    } else if (ok && action == "check_load_game" && !e.contains("real_name")) {
+      out["info"] = kSnapshotEmpty;  // it opened, but holds no save
     }
   } else if (action == "load_silent") {
     out = {{"task", "silent"}, {"status", false}};

@@ -190,4 +190,24 @@ TEST_F(CloudSave, AnAppleStoreSaveFailingOnTheNetworkAddsTheNetworkLine) {
   EXPECT_EQ(alert()->message, "gs_icloud_warning");
 }
 
+// A record that holds no save (its contents field is missing) has nothing to
+// lose: a save on request writes over it without a question.
+TEST_F(CloudSave, ASaveOnRequestWritesOverARecordThatHoldsNoSave) {
+  settings::load({{"targetPlatform", "itunes"}, {"snapshot_file_name", "pomsi_save"}});
+  plugins::cloud_records().config.account_status = "ok";
+  globals().session["icloud_connected"] = true;
+  lib_gamenetworks::load();
+  h->advance(150);
+  ASSERT_TRUE(lib_gamenetworks::is_connected());
+  plugins::cloud_records().config.records["pomsi_save"] = {
+      {"recordName", "pomsi_save"}, {"fields", {{"description", {{"type", "string"}, {"string", ""}}}}}};
+  level(5);
+  lib_gamenetworks::check_load_game("pomsi_save");
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->message, "gs_save_success");
+  const Json& fields = plugins::cloud_records().config.records["pomsi_save"]["fields"];
+  ASSERT_TRUE(fields.contains("contents")) << fields.dump();
+  EXPECT_EQ(level_of(fields["contents"].value("string", "")), 5);
+}
+
 }  // namespace
