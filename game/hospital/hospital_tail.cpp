@@ -1223,6 +1223,7 @@ void Bug::move() {
   const Screen s = screen();
   const float edge = y > center_y ? s.bottom : s.top;
   const float ex = x + (x - center_x) * std::abs(edge - y) / 100, ey = edge;
+  // Mended: the dash turns the whole flea, as the curve walk does, so the sprite is not left turned on top of the walk's heading.
   face(ex, ey);
   const double speed = random_int(150, 200) / 100.0;
   const double length = std::hypot(ex - x, ey - y);

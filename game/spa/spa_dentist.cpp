@@ -743,9 +743,6 @@ bool Dentist::on_diamond_touch(const TouchEvent& e, const NodePtr& d) {
     const auto l = drag->content_to_local(c.x, c.y);
     copy->x = l.x;
     copy->y = l.y;
-    copy->xScale = copy->yScale = d->content_bounds().xMax > d->content_bounds().xMin
-                                      ? (d->content_bounds().xMax - d->content_bounds().xMin) / 50.0f
-                                      : 1.0f;
     copy->name = key;
     copy->fields = {{"copy", true}, {"def_id", id}, {"key", key}};
     (*items)[key] = copy;
