@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/config.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/display/lib_easings.hpp"
 #include "game/display/lib_object_position.hpp"
@@ -29,6 +30,8 @@ using platform::anim::TransitionParams;
 
 constexpr float kCupW = 25, kCupH = 34, kEmptyLevel = 26.1f;
 constexpr float kBottomX = 54.25f, kBottomY = -50;
+// The frames a pulled cup takes to catch up with the finger: 150 ms at the display's rate.
+constexpr float kCatchUpFrames = std::max(1.f, 150.f * config::kFps / 1000);
 
 }  // namespace
 
@@ -479,14 +482,14 @@ bool WaterCup::touch(const TouchEvent& e) {
         squeeze(0, 50);
         in_holder = false;
         to_drag_layer();
-        // The cup catches up with the finger's sideways move over 150 ms.
+        // The cup catches up with the finger's sideways move over 150 ms of frames.
         const float from = offset_x, to = offset_x + (e.x - start_x);
         auto started = std::make_shared<int>(0);
         std::weak_ptr<WaterCup> wcup = self;
         follow_listener = platform::input::bus().add("enterFrame", [wcup, from, to, started](const Json&) {
           auto cc = wcup.lock();
           if (!cc) return false;
-          const float k = std::min(1.f, ++*started / 9.f);
+          const float k = std::min(1.f, ++*started / kCatchUpFrames);
           cc->offset_x = from + (to - from) * k;
           if (auto* p = cc->parent()) {
             const auto f = p->content_to_local(cc->last_event_x, cc->last_event_y);
