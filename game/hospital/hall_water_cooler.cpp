@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
-#include "game/core/config.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/core/config.hpp"
 #include "game/display/lib_easings.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/sprite_sheets_def.hpp"
