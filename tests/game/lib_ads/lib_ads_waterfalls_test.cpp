@@ -454,6 +454,30 @@ TEST_F(AdLibrary, TheLoadingCoverTakesEveryTapAndLiftsOnlyAfterHalfASecond) {
   }
 }
 
+// The border over a bottom banner hangs upside down from the bottom edge and
+// takes the taps on it, as it does the touches.
+TEST_F(AdLibrary, ABottomBannerBorderIsTurnedAtTheBottomAndTakesTaps) {
+  namespace pd = platform::display;
+  set("banner_border", true);
+  const auto& m = pd::stage().metrics();
+  int under = 0;
+  auto button = pd::new_rect(&pd::stage().root(), m.contentWidth / 2, m.screenOriginY + m.actualContentHeight - 20,
+                             m.actualContentWidth, 40);
+  button->add_tap_listener([&under](const pd::TouchEvent&) {
+    ++under;
+    return true;
+  });
+  auto& lib = running(document({hook("admob", "banner", 1, {{"yAlign", "bottom"}})}));
+  ASSERT_TRUE(lib.banner_bg);
+  EXPECT_EQ(lib.banner_bg->rotation, 180);
+  EXPECT_FLOAT_EQ(lib.banner_bg->y, m.screenOriginY + m.actualContentHeight);
+  lib.banner_bg->isVisible = true;
+  lib.banner_bg->to_front();
+  h->tap_at(m.contentWidth / 2, m.screenOriginY + m.actualContentHeight - 20);
+  EXPECT_EQ(under, 0) << "the tap went through the border";
+  button->remove_self();
+}
+
 TEST_F(AdLibrary, ResumeAfterMoreThanAnHourRestarts) {
   simulated_ads::configure("admob", "video", fill);
   auto& lib = running(document({hook("admob", "rewarded_video", 1)}));
