@@ -161,6 +161,8 @@ void Layer::show_ad_loading_screen(bool show, bool force) {
     if (e.phase == "began" && lib && lib->cover_can_close_) destroy();
     return true;
   });
+  // Taps go to their own listeners: the cover takes them too, so none reaches a button under it.
+  rect->add_tap_listener([](const display::TouchEvent&) { return true; });
   ad_loading_screen = cover;
   cover_add_touch_ = platform::anim::timers().perform_with_delay(kCoverCloseAfterMs, [](platform::anim::TimerEvent&) {
     if (Layer* lib = get()) lib->cover_can_close_ = true;
@@ -224,6 +226,7 @@ void Layer::show_banner_border(bool show, const Json* hook, bool destroy) {
         banner_bg->name = "lib_ads_banner";
         banner_bg->anchorY = 0;
         banner_bg->add_touch_listener([](const display::TouchEvent&) { return true; });
+        banner_bg->add_tap_listener([](const display::TouchEvent&) { return true; });
       }
       banner_bg->x = m.contentWidth / 2;
       const bool bottom = hook && hook->is_object() && hook->value("yAlign", Json()) == "bottom";

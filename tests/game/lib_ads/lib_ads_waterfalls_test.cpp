@@ -3,6 +3,8 @@
 #include "tests/game/lib_ads/lib_ads_fixture.hpp"
 
 #include "game/services/lib_cmp.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/plugins/consent.hpp"
 
 namespace {
@@ -409,6 +411,71 @@ TEST_F(AdLibrary, TheDisplayWatchClearsTheModeAndALateDisplayRestoresIt) {
   lib_ads_adapter::raise_unit_event("video_event", "admob", "displayed", true);
   EXPECT_TRUE(lib.fullscreen_adverisment_mode);
   EXPECT_EQ(lib.fullscreen_adverisment_type, "rewarded");
+}
+
+// The cover takes every finger under it: touches and taps alike; a touch
+// after its first half second lifts it, and it goes by itself at 2 s.
+TEST_F(AdLibrary, TheLoadingCoverTakesEveryTapAndLiftsOnlyAfterHalfASecond) {
+  namespace pd = platform::display;
+  struct Case {
+    double tap_at_ms;  // < 0: no tap
+    bool lifted_by_tap;
+  };
+  for (const Case c : {Case{0, false}, Case{300, false}, Case{600, true}, Case{-1, false}}) {
+    SCOPED_TRACE(c.tap_at_ms);
+    auto& lib = lib_ads_v2::load();
+    const auto& m = pd::stage().metrics();
+    const float cx = m.contentWidth / 2, cy = m.contentHeight / 2;
+    int under = 0;
+    auto button = pd::new_rect(&pd::stage().root(), cx, cy, 100, 100);
+    button->add_tap_listener([&under](const pd::TouchEvent&) {
+      ++under;
+      return true;
+    });
+    lib.show_ad_loading_screen(true, true);
+    ASSERT_TRUE(lib.ad_loading_screen);
+    if (c.tap_at_ms >= 0) {
+      h->advance(c.tap_at_ms);
+      const int before = under;
+      h->tap_at(cx, cy);
+      EXPECT_EQ(static_cast<bool>(lib.ad_loading_screen), !c.lifted_by_tap);
+      if (!c.lifted_by_tap) {
+        EXPECT_EQ(under, before) << "the tap went through the cover";
+      }
+    }
+    if (lib.ad_loading_screen) {
+      h->advance(1850 - std::max(c.tap_at_ms, 0.0));
+      EXPECT_TRUE(lib.ad_loading_screen) << "still up before 2 s";
+      h->advance(200);
+      EXPECT_FALSE(lib.ad_loading_screen) << "gone by itself at 2 s";
+    }
+    button->remove_self();
+    lib_ads_v2::reset();
+  }
+}
+
+// The border over a bottom banner hangs upside down from the bottom edge and
+// takes the taps on it, as it does the touches.
+TEST_F(AdLibrary, ABottomBannerBorderIsTurnedAtTheBottomAndTakesTaps) {
+  namespace pd = platform::display;
+  set("banner_border", true);
+  const auto& m = pd::stage().metrics();
+  int under = 0;
+  auto button = pd::new_rect(&pd::stage().root(), m.contentWidth / 2, m.screenOriginY + m.actualContentHeight - 20,
+                             m.actualContentWidth, 40);
+  button->add_tap_listener([&under](const pd::TouchEvent&) {
+    ++under;
+    return true;
+  });
+  auto& lib = running(document({hook("admob", "banner", 1, {{"yAlign", "bottom"}})}));
+  ASSERT_TRUE(lib.banner_bg);
+  EXPECT_EQ(lib.banner_bg->rotation, 180);
+  EXPECT_FLOAT_EQ(lib.banner_bg->y, m.screenOriginY + m.actualContentHeight);
+  lib.banner_bg->isVisible = true;
+  lib.banner_bg->to_front();
+  h->tap_at(m.contentWidth / 2, m.screenOriginY + m.actualContentHeight - 20);
+  EXPECT_EQ(under, 0) << "the tap went through the border";
+  button->remove_self();
 }
 
 TEST_F(AdLibrary, ResumeAfterMoreThanAnHourRestarts) {
