@@ -135,6 +135,7 @@ struct SpaceShooter::Impl {
   std::uint64_t frame_listener = 0, collision_listener = 0;
   std::uint64_t world_generation = 0;
   bool running = false;  // the per-frame step, from the end of the count-down
+  bool dying = false;    // from the rocket's death to a continue
   double y0 = 0;
   int serial = 0;
   display::ImageSheetPtr ufo_sheets[3], explosion, explosion_asteroid;
@@ -621,6 +622,7 @@ bool SpaceShooter::touch(const display::TouchEvent& e) {
 
 void SpaceShooter::death_callback(const nlohmann::json&) {
   active = false;
+  impl_->dying = true;
   if (auto* u = ui ? ui() : nullptr) u->disable_pause(true);
   std::weak_ptr<SpaceShooter> w = std::static_pointer_cast<SpaceShooter>(shared_from_this());
   arcade_parts::show_over(*this, 500, ui, [w] {
@@ -632,6 +634,7 @@ void SpaceShooter::death_callback(const nlohmann::json&) {
 void SpaceShooter::continue_callback() {
   auto* u = ui ? ui() : nullptr;
   if (u) u->disable_pause(false);
+  impl_->dying = false;
   if (paused) pause_callback();
   active = true;
   impl_->ship->isVisible = true;
@@ -646,7 +649,8 @@ void SpaceShooter::continue_callback() {
 void SpaceShooter::pause_callback() {
   auto& I = *impl_;
   paused = !paused;
-  active = !paused;
+  // Mended: a resume between the rocket's death and the continue popup (a suspend then) leaves the game dead.
+  active = !paused && !I.dying;
   I.glow->alpha = 0;
   for (auto& e : objects("enemy_group", "enemy"))
     if (auto sp = std::dynamic_pointer_cast<display::Sprite>(e)) paused ? sp->pause() : sp->play();

@@ -271,7 +271,8 @@ void SetupPanel::slider_event(const widget::SliderEvent& e) {
   }
   if (e.phase == "began")
     set_difficulty(config.difficulty_at(100 * (local_x + slider->track_width() / 2) / slider->track_width()));
-  else if (e.phase == "ended")
+  // Mended: a touch the system cancels lets go of the handle too, so it snaps to a stop instead of resting between.
+  else if (e.phase == "ended" || e.phase == "cancelled")
     set_difficulty(config.difficulty_at(e.value));
   if (!config.slider_sounds) return;
   if (e.phase == "ended") {

@@ -176,3 +176,30 @@ TEST_F(JigsawScene, PlayLeavesAnAdPauseToItsAdAndTheGameRunsWhenItEnds) {
   place(jigsaw::pieces().front());
   EXPECT_EQ(view().score, 5);
 }
+
+// The handle let go anywhere settles on a stop and picks its band, also when the system cancels the touch.
+TEST_F(JigsawScene, TheSliderHandleSettlesOnAStopWhenReleasedOrCancelled) {
+  go("minigame_jigsaw_puzzle");
+  auto s = panel()->slider;
+  struct Case {
+    const char* last_phase;
+    double value;
+    int difficulty;
+    double stop;
+  } cases[] = {{"ended", 24, 1, 0},       {"ended", 25, 2, 50},      {"ended", 76, 3, 100},
+               {"cancelled", 90, 3, 100}, {"cancelled", 10, 1, 0},   {"cancelled", 60, 2, 50}};
+  const float x0 = s->local_to_content(-s->travel(), 0).x, x1 = s->local_to_content(s->travel(), 0).x;
+  const float y = s->local_to_content(0, 0).y;
+  for (const auto& c : cases) {
+    const float x = static_cast<float>(x0 + (x1 - x0) * c.value / 100);
+    const std::int64_t id = ++finger;
+    platform::input::touch("began", s->local_to_content(0, 0).x, y, id, 0);
+    h->frames(1);
+    platform::input::touch("moved", x, y, id, 0);
+    h->frames(1);
+    platform::input::touch(c.last_phase, x, y, id, 0);
+    h->frames(1);
+    EXPECT_EQ(panel()->difficulty(), c.difficulty) << c.last_phase << " at " << c.value;
+    EXPECT_EQ(s->value(), c.stop) << c.last_phase << " at " << c.value;
+  }
+}

@@ -258,3 +258,35 @@ TEST_F(SpaceShooterTest, ExplosionGoesWhenItsSequenceEndsPausedOrNot) {
     }
   }
 }
+
+// A suspend in the half second between the rocket's death and the continue popup pauses the game; the resume
+// from the pause popup must not bring a dead game back to life (no movement, no second death).
+TEST_F(SpaceShooterTest, ASuspendWhileDyingResumesIntoTheDeathNotIntoPlay) {
+  settings::set("minigame_coins_factor", 1);
+  lib_stats::set_stats_data("diamonds", 1);
+  start({{"straightLine", 60, 3, 0, 1}}, /*from_menu=*/true);
+  auto* g = game();
+  h->advance(4500);
+  for (int i = 0; i < 5; ++i) ram();
+  ASSERT_FALSE(g->active);
+  h->advance(200);
+  mscene()->functions["onApplicationEvent"]("suspend");
+  ASSERT_EQ(ui()->current_state, "pause");
+  ASSERT_TRUE(h->tap("pause_resume"));
+  for (int i = 0; i < 20 && g->paused; ++i) h->advance(17);
+  ASSERT_FALSE(g->paused);
+  auto ufo = g->spawn_enemy({"straightLine", 160, 1, 0, 1});
+  const float x = ufo->x;
+  h->advance(100);
+  EXPECT_FALSE(g->active);
+  EXPECT_NEAR(ufo->x, x, 0.01);  // nothing moves while the rocket is dead
+  for (int i = 0; i < 40 && ui()->current_state != "continue"; ++i) h->advance(50);
+  ASSERT_EQ(ui()->current_state, "continue");
+  EXPECT_TRUE(g->paused);
+  ASSERT_TRUE(h->tap("cnt_price_button"));
+  for (int i = 0; i < 60 && ui()->current_state != "game"; ++i) h->advance(50);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_TRUE(g->active);
+  EXPECT_FALSE(g->paused);
+  EXPECT_EQ(g->health, 100);
+}
