@@ -150,7 +150,8 @@ bool Row::touch(const display::TouchEvent& e) {
   } else if ((e.phase == "ended" || e.phase == "cancelled") && focus_) {
     platform::input::set_focus(nullptr, e.id);
     focus_ = false;
-    toggle();
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "ended") toggle();
   }
   return true;
 }

@@ -321,7 +321,8 @@ float TestObject::create_animations_list(float y) {
           } else if ((e.phase == "ended" || e.phase == "cancelled") && *focus) {
             platform::input::set_focus(nullptr, e.id);
             *focus = false;
-            if (text->content_bounds().contains(e.x, e.y)) t->play_variant(name, i, v);
+            // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+            if (e.phase == "ended" && text->content_bounds().contains(e.x, e.y)) t->play_variant(name, i, v);
           }
           return true;
         });

@@ -247,7 +247,8 @@ class TreeScene : public platform::scene::Scene {
     }
     if (e.phase == "ended" || e.phase == "cancelled") {
       in::set_focus(nullptr, e.id);
-      if (locked) unlock();
+      // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+      if (locked && e.phase == "ended") unlock();
     }
   }
 

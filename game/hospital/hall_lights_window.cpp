@@ -114,7 +114,8 @@ std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* gr
   std::weak_ptr<ReceptionWindow> ww = w;
   w->add_touch_listener([ww](const TouchEvent& e) {
     auto self = ww.lock();
-    if (self && (e.phase == "ended" || e.phase == "cancelled")) self->open(!self->is_opened);
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (self && e.phase == "ended") self->open(!self->is_opened);
     return true;
   });
   w->weather_listener = platform::input::bus().add("weather_event", [ww](const Json& e) {

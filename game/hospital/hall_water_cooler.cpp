@@ -120,7 +120,8 @@ void WaterCooler::switch_off() {
 
 bool WaterCooler::touch(const TouchEvent& e, bool tank) {
   if (!enabled) return true;
-  if (e.phase != "ended" && e.phase != "cancelled") return true;
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (e.phase != "ended") return true;
   const bool empty = animation >= 6;
   std::weak_ptr<WaterCooler> wc = std::static_pointer_cast<WaterCooler>(shared_from_this());
   if (tank) {

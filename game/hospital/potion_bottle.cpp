@@ -533,7 +533,8 @@ bool CookingDevice::potion_touch(const TouchEvent& e) {
   auto b = potion();
   if (!b || !b->enabled) return false;
   auto sc = scene.lock();
-  if ((e.phase == "ended" || e.phase == "cancelled") && sc && !sc->is_finished) {
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (e.phase == "ended" && sc && !sc->is_finished) {
     sc->is_finished = true;
     play("potion_touch", {.volume = 1.0});
     finish_potion();

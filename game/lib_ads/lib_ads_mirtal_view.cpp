@@ -657,6 +657,8 @@ bool CreativeView::touch(const pd::TouchEvent& e, const NodePtr& object) {
   if (e.phase != "ended" && e.phase != "cancelled") return true;
   platform::input::set_focus(nullptr, e.id);
   fingers_.erase(it);
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (e.phase == "cancelled") return true;
   if (id == "close") {
     close(false);
   } else if (id == "action") {

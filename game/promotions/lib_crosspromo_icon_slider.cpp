@@ -165,7 +165,8 @@ bool Page::touch(const pd::TouchEvent& e) {
   if (e.phase != "ended" && e.phase != "cancelled") return true;
   if (platform::input::focus(e.id) != download_button) return true;
   platform::input::set_focus(nullptr, e.id);
-  if (!inside(*download_button, e.x, e.y)) return true;
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (e.phase == "cancelled" || !inside(*download_button, e.x, e.y)) return true;
   owner->enabled = false;
   button_sound();
   animate_download_button(false);
@@ -330,7 +331,8 @@ void Slider::create(const std::string& sku) {
       sl->take_focus(node, e.id);
     } else if ((e.phase == "ended" || e.phase == "cancelled") && platform::input::focus(e.id) == node) {
       platform::input::set_focus(nullptr, e.id);
-      if (!inside(*node, e.x, e.y)) return true;
+      // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+      if (e.phase == "cancelled" || !inside(*node, e.x, e.y)) return true;
       sl->enabled = false;
       button_sound();
       std::weak_ptr<Slider> w = sl;
@@ -485,7 +487,8 @@ bool Slider::on_arrow_touch(const std::string& arrow, const pd::TouchEvent& e, b
   if (!swipe) {
     if (platform::input::focus(e.id) != node) return true;
     platform::input::set_focus(nullptr, e.id);
-    if (!inside(*node, e.x, e.y)) return true;
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "cancelled" || !inside(*node, e.x, e.y)) return true;
     button_sound();
     press_bounce(node, {});
   }

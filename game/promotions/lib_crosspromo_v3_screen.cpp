@@ -119,7 +119,8 @@ void Screen::create() {
     }
     if (e.phase != "ended" && e.phase != "cancelled") return true;
     platform::input::set_focus(nullptr, e.id);
-    if (!platform::widget::is_within_bounds(*c, e.x, e.y)) return true;
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "cancelled" || !platform::widget::is_within_bounds(*c, e.x, e.y)) return true;
     s->enabled = false;
     button_click();
     auto p = std::make_shared<ui_effects::BounceParams>();

@@ -328,6 +328,8 @@ bool PromoPopup::touch(const pd::TouchEvent& e, const NodePtr& target) {
   platform::input::set_focus(nullptr, e.id);
   finger_.reset();
   if (is_button) set_pressed(target, false);
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (e.phase == "cancelled") return true;
   if (auto* s = sounds::manager()) s->play_sound(record::text(target->fields, "sound_id", "button_sound"));
   if (is_button && !inside(*target, e.x, e.y)) return true;
   auto keep = shared_from_this();  // the link may close what holds this popup

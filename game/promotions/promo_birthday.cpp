@@ -233,6 +233,8 @@ bool Popup::touch(const pd::TouchEvent& e) {
       platform::input::focus(e.id) == bg) {
     platform::input::set_focus(nullptr, e.id);
     finger_.reset();
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "cancelled") return true;
     auto keep = shared_from_this();
     destroy();
   }

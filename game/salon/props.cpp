@@ -92,7 +92,8 @@ void ListTouch::touch(const TouchEvent& e, const NodePtr& item, scroll_view::Scr
   if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);
     focused_.reset();
-    if (item->content_bounds().contains(e.x, e.y) && on_tap) on_tap();
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "ended" && item->content_bounds().contains(e.x, e.y) && on_tap) on_tap();
     reset_pet_eyes();
   }
 }

@@ -452,7 +452,8 @@ bool WheelOfFortune::armed_touch(const pd::TouchEvent& e) {
   play("button_sound");
   buy_button->activate(false);
   // A release outside leaves the button armed.
-  if (inside && buy_state.spin_enabled) spin_armed();
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (e.phase == "ended" && inside && buy_state.spin_enabled) spin_armed();
   return true;
 }
 

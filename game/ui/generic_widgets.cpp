@@ -323,7 +323,8 @@ bool UiSwitch::touch(const pd::TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focused_ = false;
     activate(false);
-    if (platform::widget::is_within_bounds(*this, e.x, e.y) && !locked()) {
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "ended" && platform::widget::is_within_bounds(*this, e.x, e.y) && !locked()) {
       set_selected(!is_selected);
       if (is_selected)
         if (auto* s = sounds::manager()) s->play_sound("button_sound");

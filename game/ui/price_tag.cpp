@@ -151,7 +151,8 @@ bool PriceTag::touch(const pd::TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focused_ = false;
     activate(false);
-    if (inside) {
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (inside && e.phase == "ended") {
       if (currency == "video") play("button_sound");
       Json ev = price_event(e, self);
       ev["touch_on_price"] = true;

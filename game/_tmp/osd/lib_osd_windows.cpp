@@ -179,7 +179,8 @@ void OsdWindow::show_menu(bool flag) {
   std::weak_ptr<OsdWindow> weak = std::static_pointer_cast<OsdWindow>(shared_from_this());
   o.on_ended = [weak](const display::TouchEvent& e) {
     auto s = weak.lock();
-    if (!s || !s->button_close || !s->button_close->in_bounds) return;
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (!s || e.phase != "ended" || !s->button_close || !s->button_close->in_bounds) return;
     s->internal_close();
   };
   button_close = lib_osd_buttons::new_osd_button(o);

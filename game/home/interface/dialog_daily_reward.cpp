@@ -490,7 +490,8 @@ FrameDialogPtr new_daily_reward_dialog(MainInterface* hud) {
     platform::input::set_focus(nullptr, e.id);
     const std::string type = target->fields.value("type", "");
     if (self->is_touch || self->fields.value("collecting", false)) return true;
-    if (type == "exit" || type == "bg") collect(*self, g, foods);
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "ended" && (type == "exit" || type == "bg")) collect(*self, g, foods);
     return true;
   };
   d->open(true);

@@ -125,7 +125,8 @@ bool DoubleCoinsButton::touch(const pd::TouchEvent& e) {
   platform::input::set_focus(nullptr, e.id);
   focused_ = false;
   activate(false);
-  if (!inside) return true;
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (!inside || e.phase != "ended") return true;
   // Pressed once: the listener goes and further touches do nothing.
   pressed_ = true;
   remove_listener(listener_);

@@ -316,7 +316,8 @@ bool PriceButton::touch(const pd::TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focus_target_ = nullptr;
     look(false);
-    if (inside) {
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (inside && e.phase == "ended") {
       const bool body = !is_video && !is_unlock;
       if (body && name_field() == "use_switch_button" && use_switch) {
         use_switch->set_selected(!use_switch->is_selected);

@@ -85,7 +85,8 @@ bool PrivacyButton::touch(const pd::TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focused_ = false;
     activate(false);
-    if (platform::widget::is_within_bounds(*this, e.x, e.y)) {
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "ended" && platform::widget::is_within_bounds(*this, e.x, e.y)) {
       if (auto* m = sounds::manager()) m->play_sound("button_sound");
       ask_privacy_question();
     }

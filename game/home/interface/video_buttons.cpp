@@ -221,7 +221,8 @@ bool VideoButton::touch(const pd::TouchEvent& e) {
     focused_ = false;
     activate(false);
     if (play_button_sound) play("button_sound");
-    if (inside(*this, e) && callback) {
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "ended" && inside(*this, e) && callback) {
       pd::TouchEvent copy = e;
       copy.target = self;
       callback(copy);
@@ -322,7 +323,8 @@ bool RewardedCoinsButton::touch(const pd::TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focused_ = false;
     activate(false);
-    if (!inside(*button, e)) return true;
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase != "ended" || !inside(*button, e)) return true;
     bounce(button);
     auto& hud = module().main_interface;
     if (!hud) return true;

@@ -418,7 +418,8 @@ void LevelDisplay::check_critical_status() {
 void LevelDisplay::touch(const pd::TouchEvent& e) {
   if (e.phase != "ended" && e.phase != "cancelled") return;
   auto& hud = module().main_interface;
-  if (hud && hud->is_enabled && !hud->has_item("popup_dialog") && !is_touch) {
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+  if (e.phase == "ended" && hud && hud->is_enabled && !hud->has_item("popup_dialog") && !is_touch) {
     is_touch = true;
     enable_interface(false);
     std::weak_ptr<LevelDisplay> weak = std::static_pointer_cast<LevelDisplay>(shared_from_this());

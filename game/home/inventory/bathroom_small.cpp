@@ -291,7 +291,8 @@ bool Sink::touch(const TouchEvent& e) {
     if (target && platform::input::focus(e.id) == target) platform::input::set_focus(nullptr, e.id);
     finger_ = -1;
     const auto b = content_bounds();
-    if (e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax && tap_callback) tap_callback();
+    // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+    if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax && tap_callback) tap_callback();
   }
   return true;
 }

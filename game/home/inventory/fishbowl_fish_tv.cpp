@@ -298,7 +298,8 @@ std::shared_ptr<Tv> new_livingroom_tv(TvParams params) {
         platform::input::set_focus(nullptr, e.id);
         s->focused_ = false;
         const auto b = s->content_bounds();
-        if (e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax && s->options.callback)
+        // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+        if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax && s->options.callback)
           s->options.callback();
       }
       return true;

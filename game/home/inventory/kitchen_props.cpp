@@ -159,6 +159,8 @@ std::shared_ptr<KitchenPots> new_kitchen_pots(PropParams p) {
         platform::input::set_focus(n, e.id);
       } else if (e.phase == "ended" || e.phase == "cancelled") {
         platform::input::set_focus(nullptr, e.id);
+        // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+        if (e.phase == "cancelled") return true;
         s->jump(n, s->options.jump_callback);
         nosing(n->name, "pots");
         if (s->options.callback) s->options.callback();

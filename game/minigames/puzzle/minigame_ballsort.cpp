@@ -340,7 +340,8 @@ class BallsortGame : public lib_object::DisplayObject {
         if (!g->locked) platform::input::set_focus(a, e.id);
       } else if ((e.phase == "ended" || e.phase == "cancelled") && platform::input::focus(e.id) == a) {
         platform::input::set_focus(nullptr, e.id);
-        if (!g->locked && !g->paused) g->select_top_ball(i - 1);
+        // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+        if (e.phase == "ended" && !g->locked && !g->paused) g->select_top_ball(i - 1);
       }
       return true;
     });

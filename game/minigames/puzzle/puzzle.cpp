@@ -149,6 +149,8 @@ void prepareTiles(Game& g, const std::string& file) {
           platform::input::set_focus(t, e.id);
         } else if (e.phase == "ended" || e.phase == "cancelled") {
           platform::input::set_focus(nullptr, e.id);
+          // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+          if (e.phase == "cancelled") return true;
           if (auto* gg = current(serial)) moveTile(*gg, t->fields["tile_index"].get<int>());
         }
         return true;

@@ -35,7 +35,8 @@ NodePtr Popup::add_button(display::Node* parent, const std::string& name, const 
   auto b = home_lib_interface::new_toggle_button(
       o, [self, pressed_as](const display::TouchEvent& e, home_lib_interface::ToggleButton& button) {
         auto p = self.lock();
-        if (!p || !p->enabled || (e.phase != "ended" && e.phase != "cancelled")) return;
+        // Mended: a touch the system cancels only lets go; only a finger lifted on the control presses it.
+        if (!p || !p->enabled || e.phase != "ended") return;
         p->enabled = false;
         Press press{pressed_as, p->press_settings(), button.shared_from_this(), false};
         if (!p->own_press(press) && p->callback) p->callback(press);

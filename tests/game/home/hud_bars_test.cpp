@@ -119,7 +119,8 @@ TEST_F(HudBars, PressingAGaugeLeadsToItsRoomOrRecentresTheEyes) {
 }
 
 // A release on the badge opens the rewards of the shown level; one that
-// slid off, or one while a dialog is open, only recentres the pet's eyes.
+// slid off, one the system cancelled, or one while a dialog is open, only
+// recentres the pet's eyes.
 TEST_F(HudBars, TappingTheLevelBadge) {
   lib_stats::set_stats_data("level", 3, true);
   auto& hud = open("home_kitchen");
@@ -131,20 +132,24 @@ TEST_F(HudBars, TappingTheLevelBadge) {
     for (auto& e : heard["update_character"]) n += e.value("reset_eyes", false) == true;
     return n;
   };
-  auto tap = [&](float lift_dx) {
+  auto tap = [&](float lift_dx, const char* lift = "ended") {
     const auto b = l->badge->content_bounds();
     const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
     platform::input::touch("began", x, y, 4, frame_ms);
     frame_step(20);
-    platform::input::touch("ended", x + lift_dx, y, 4, frame_ms);
+    platform::input::touch(lift, x + lift_dx, y, 4, frame_ms);
     frame_step(1200);
   };
   tap(200);
   EXPECT_EQ(eyes(), 1) << "a release off the badge still recentres the eyes";
   EXPECT_FALSE(hud.has_item("popup_dialog"));
   EXPECT_TRUE(hud.is_enabled);
+  tap(0, "cancelled");
+  EXPECT_EQ(eyes(), 2) << "a cancelled touch on the badge only lets go";
+  EXPECT_FALSE(hud.has_item("popup_dialog"));
+  EXPECT_FALSE(l->is_touch);
   tap(0);
-  EXPECT_EQ(eyes(), 2);
+  EXPECT_EQ(eyes(), 3);
   ASSERT_TRUE(hud.has_item("popup_dialog"));
   EXPECT_EQ(hud.item("popup_dialog")->name, "new_rewards_dialog");
   EXPECT_FALSE(l->is_touch);
@@ -153,7 +158,7 @@ TEST_F(HudBars, TappingTheLevelBadge) {
   platform::display::TouchEvent release;
   release.phase = "ended";
   l->touch(release);
-  EXPECT_EQ(eyes(), 3);
+  EXPECT_EQ(eyes(), 4);
   EXPECT_EQ(hud.item("popup_dialog"), dialog);
   EXPECT_FALSE(l->is_touch);
 }

@@ -186,6 +186,48 @@ TEST_F(HudPrice, AVideoOfferWithoutAVideoIsGreyAndItsTapDoesNothing) {
   b->destroy();
 }
 
+// A touch the system cancels (an edge swipe, a call) only lets go of the tag
+// or the button; a finger lifted on either presses it.
+TEST_F(HudPrice, OnlyAFingerLiftedOnTheTagOrTheButtonPressesIt) {
+  struct Case {
+    const char* lift;
+    int calls;
+  } cases[] = {{"cancelled", 0}, {"ended", 1}};
+  auto press = [](const auto& on, const pd::NodePtr& target, const char* lift) {
+    const pd::Bounds b = target->content_bounds();
+    pd::TouchEvent e;
+    e.x = (b.xMin + b.xMax) / 2;
+    e.y = (b.yMin + b.yMax) / 2;
+    e.id = 5;
+    e.target = target;
+    for (const char* ph : {"began", lift}) {
+      e.phase = ph;
+      on->touch(e);
+    }
+  };
+  for (const auto& c : cases) {
+    int calls = 0;
+    auto count = [&](const scene::Json&, const pd::NodePtr&) {
+      ++calls;
+      return true;
+    };
+    auto t = hli::new_price(count);
+    pd::stage().root().insert(t);
+    press(t, t, c.lift);
+    EXPECT_EQ(calls, c.calls) << "tag, " << c.lift;
+    EXPECT_FALSE(t->is_activated) << c.lift;
+    t->remove_self();
+
+    calls = 0;
+    auto b = hli::new_price_button(count, {});
+    pd::stage().root().insert(b);
+    b->update({{"data", {{"locked", 2}, {"price", 100}}}, {"id", 1}, {"save_name", "hat"}});
+    press(b, b, c.lift);
+    EXPECT_EQ(calls, c.calls) << "button, " << c.lift;
+    b->destroy();
+  }
+}
+
 TEST_F(HudPrice, BuyingAVariantPaysOrAsksForMoreCoins) {
   struct Case {
     double coins;

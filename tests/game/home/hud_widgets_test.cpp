@@ -24,9 +24,9 @@ class HudWidgets : public Hud {
     e.id = 7;
     return e;
   }
-  void tap(const std::shared_ptr<hli::UiSwitch>& sw, float dx = 0) {
+  void tap(const std::shared_ptr<hli::UiSwitch>& sw, float dx = 0, const char* lift = "ended") {
     sw->touch(at("began", sw));
-    sw->touch(at("ended", sw, dx));
+    sw->touch(at(lift, sw, dx));
   }
 };
 
@@ -93,15 +93,17 @@ TEST_F(HudWidgets, TheNinePieceBoxFramesItsSizeOrTheScreen) {
   EXPECT_TRUE((*full->items).count("image_c_active"));
 }
 
-TEST_F(HudWidgets, ASwitchFlipsUnlessLockedDisabledOrLeftOutside) {
+TEST_F(HudWidgets, ASwitchFlipsUnlessLockedDisabledLeftOutsideOrCancelled) {
   struct Case {
     bool toggle, start_on, enabled;
     float dx;  // where the finger lifts, from the centre
     bool on_after;
     int calls;
+    const char* lift = "ended";
   } cases[] = {{false, true, true, 0, true, 0},   {false, false, true, 0, true, 1},
                {true, true, true, 0, false, 1},   {true, false, true, 0, true, 1},
-               {true, false, false, 0, false, 0}, {true, false, true, 300, false, 0}};
+               {true, false, false, 0, false, 0}, {true, false, true, 300, false, 0},
+               {true, false, true, 0, false, 0, "cancelled"}, {false, false, true, 0, false, 0, "cancelled"}};
   for (const auto& c : cases) {
     int calls = 0;
     hli::SwitchParams p;
@@ -114,9 +116,10 @@ TEST_F(HudWidgets, ASwitchFlipsUnlessLockedDisabledOrLeftOutside) {
     platform::display::stage().root().insert(sw);
     sw->set_selected(c.start_on);
     sw->enable(c.enabled);
-    tap(sw, c.dx);
-    EXPECT_EQ(sw->is_selected, c.on_after) << c.toggle << c.start_on << c.enabled << c.dx;
-    EXPECT_EQ(calls, c.calls) << c.toggle << c.start_on << c.enabled << c.dx;
+    tap(sw, c.dx, c.lift);
+    EXPECT_EQ(sw->is_selected, c.on_after) << c.toggle << c.start_on << c.enabled << c.dx << c.lift;
+    EXPECT_EQ(calls, c.calls) << c.toggle << c.start_on << c.enabled << c.dx << c.lift;
+    EXPECT_FALSE(sw->is_activated) << c.lift;
     sw->remove_self();
   }
 }

@@ -203,9 +203,14 @@ TEST_F(PrivacyTest, TheTabAsksFirstAndOpensThePageOnlyOnYes) {
   touch("ended", x, y - 100);
   ++finger;
   EXPECT_TRUE(platform::native::pending_alerts().empty());
-  // "cancelled" on the button asks like "ended".
+  // A touch the system cancels on the button only lets go; a finger lifted there asks.
   touch("began", x, y);
   touch("cancelled", x, y);
+  ++finger;
+  EXPECT_FALSE(b->is_activated);
+  EXPECT_TRUE(platform::native::pending_alerts().empty());
+  touch("began", x, y);
+  touch("ended", x, y);
   ++finger;
   auto alerts = platform::native::pending_alerts();
   ASSERT_EQ(alerts.size(), 1u);

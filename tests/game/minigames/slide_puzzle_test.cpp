@@ -113,9 +113,13 @@ TEST_F(Puzzle, TapsMoveOneTileAndTheSolvedCallbackComesOnce) {
   h->advance(150);
   EXPECT_EQ(puzzle::state()->positions, before);
   EXPECT_TRUE(puzzle::state()->input_allowed);
-  // A cancelled touch counts as a tap.
+  // A touch the system cancels moves nothing; a finger lifted on the tile does.
   const int next = walk[walk.size() - 2];
   tap_position(*h, next, /*cancel=*/true);
+  h->advance(150);
+  EXPECT_EQ(puzzle::state()->positions, before);
+  EXPECT_TRUE(puzzle::state()->input_allowed);
+  tap_position(*h, next);
   EXPECT_FALSE(puzzle::state()->input_allowed);  // the slide runs
   h->advance(150);
   EXPECT_EQ(empty_position(*puzzle::state()), next);

@@ -276,9 +276,18 @@ TEST_F(Wof, TheArmedBuyButtonSpinsOnlyOnAReleaseOnItsBar) {
   EXPECT_EQ(wof()->wheel->speed, 0);
   EXPECT_EQ(diamonds(), 0);
   EXPECT_NE(popup_name(), "buy_more_dialog") << "an armed press never buys";
-  // A touch cancelled on the bar counts as a release there.
+  // A touch the system cancels on the bar only lets go: no spin, still armed, the look restored.
   touch("began", c.x, c.y);
   touch("cancelled", c.x, c.y);
+  ++finger;
+  frame_step(50);
+  EXPECT_FALSE(wof()->buy_button->is_activated);
+  EXPECT_TRUE(wof()->buy_state.spin_enabled);
+  EXPECT_FALSE(wof()->waiting_for_collect);
+  EXPECT_EQ(wof()->wheel->speed, 0);
+  // A finger lifted on the bar spins.
+  touch("began", c.x, c.y);
+  touch("ended", c.x, c.y);
   ++finger;
   frame_step(50);
   EXPECT_FALSE(wof()->buy_state.spin_enabled);
