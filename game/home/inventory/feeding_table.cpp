@@ -659,7 +659,9 @@ void KitchenTable::handle_item_touch(const NodePtr& it, const TouchEvent& e) {
     }
     const bool moved = distance(e.x, e.y, e.xStart, e.yStart) > kTapDistance;
     it->fields["is_moved"] = moved;
-    if ((pet_at_table() && in_mouth()) || !moved) {
+    // Mended: a touch the system cancels is no tap; the food goes back unless it was carried to the mouth.
+    const bool tapped = !moved && e.phase == "ended";
+    if ((pet_at_table() && in_mouth()) || tapped) {
       if (p && gated("eat", potion, true)) {
         if (p->dont_want_it) {
           fly_back(it, false);

@@ -177,6 +177,34 @@ TEST_F(FeedingTableTest, ATapWithoutAPetFliesBackAndEatsNothing) {
   for (const auto& a : heard_actions()) EXPECT_NE(a, "eat");
 }
 
+TEST_F(FeedingTableTest, OnlyALiftedTapFeedsAPetAtTheTableNotACancelledTouch) {
+  for (const char* end : {"cancelled", "ended"}) {
+    own({{1, 3}});
+    lib_stats::set_stats_data("food", 5);
+    lib_stats::set_stats_data("wc", 10);
+    build();
+    auto pet = add_pet(room);
+    pet->current_state = "table";
+    table->char_obj = pet;
+    table->show(true, {}, true);
+    frame_step(50);
+    heard.clear();
+    auto it = table->item_of("food_item_1");
+    ASSERT_TRUE(it);
+    const auto c = it->parent()->local_to_content(it->x, it->y);
+    touch("began", c.x, c.y);
+    frame_step(20);
+    touch(end, c.x, c.y);
+    frame_step(400);
+    const bool fed = std::string(end) == "ended";
+    EXPECT_EQ(lib_stats::get_food_qty(1), fed ? 2 : 3) << end;
+    const auto a = heard_actions();
+    EXPECT_EQ(std::count(a.begin(), a.end(), "eat"), fed ? 1 : 0) << end;
+    table->destroy();
+    room->destroy();
+  }
+}
+
 namespace {
 float lowest_y(const inv::NodePtr& n, double ms, const std::function<void(double)>& step) {
   float low = n->y;
