@@ -22,6 +22,15 @@ class CloudSave : public GameServicesTest {
   }
   int restarts = 0;
 
+  // The Apple store's cloud, signed in, with saves under "pomsi_save".
+  void start_icloud() {
+    settings::load({{"targetPlatform", "itunes"}, {"snapshot_file_name", "pomsi_save"}});
+    plugins::cloud_records().config.account_status = "ok";
+    globals().session["icloud_connected"] = true;
+    lib_gamenetworks::load();
+    h->advance(150);
+  }
+
   void start_play() {
     start(play_settings());
     sign_in();
@@ -169,11 +178,7 @@ TEST_F(CloudSave, AMalformedSnapshotIsAFailedLoadAndNothingIsImported) {
 }
 
 TEST_F(CloudSave, AnAppleStoreSaveFailingOnTheNetworkAddsTheNetworkLine) {
-  settings::load({{"targetPlatform", "itunes"}, {"snapshot_file_name", "pomsi_save"}});
-  plugins::cloud_records().config.account_status = "ok";
-  globals().session["icloud_connected"] = true;
-  lib_gamenetworks::load();
-  h->advance(150);
+  start_icloud();
   ASSERT_TRUE(lib_gamenetworks::is_connected());
   plugins::cloud_records().config.fetch_error = lib_icloud::ERROR_CODE_NETWORK_UNAVAILABLE;
   lib_gamenetworks::check_load_game("pomsi_save");
@@ -193,11 +198,7 @@ TEST_F(CloudSave, AnAppleStoreSaveFailingOnTheNetworkAddsTheNetworkLine) {
 // A record that holds no save (its contents field is missing) has nothing to
 // lose: a save on request writes over it without a question.
 TEST_F(CloudSave, ASaveOnRequestWritesOverARecordThatHoldsNoSave) {
-  settings::load({{"targetPlatform", "itunes"}, {"snapshot_file_name", "pomsi_save"}});
-  plugins::cloud_records().config.account_status = "ok";
-  globals().session["icloud_connected"] = true;
-  lib_gamenetworks::load();
-  h->advance(150);
+  start_icloud();
   ASSERT_TRUE(lib_gamenetworks::is_connected());
   plugins::cloud_records().config.records["pomsi_save"] = {
       {"recordName", "pomsi_save"}, {"fields", {{"description", {{"type", "string"}, {"string", ""}}}}}};

@@ -39,6 +39,17 @@ class FeedingTableTest : public RoomTest {
     return out;
   }
   bool arrows() { return table->item_of("arrow_left")->isVisible && table->item_of("arrow_right")->isVisible; }
+  // A fresh table with these foods and a pet sitting at it, the table shown.
+  void seat_pet(std::vector<std::pair<int, int>> foods, int food_need) {
+    own(std::move(foods));
+    lib_stats::set_stats_data("food", food_need);
+    lib_stats::set_stats_data("wc", 10);
+    build();
+    auto pet = add_pet(room);
+    pet->current_state = "table";
+    table->char_obj = pet;
+    table->show(true, {}, true);
+  }
 };
 
 TEST_F(FeedingTableTest, TheCarouselShowsWhatIsOwnedAndWrapsAround) {
@@ -179,14 +190,7 @@ TEST_F(FeedingTableTest, ATapWithoutAPetFliesBackAndEatsNothing) {
 
 TEST_F(FeedingTableTest, OnlyALiftedTapFeedsAPetAtTheTableNotACancelledTouch) {
   for (const char* end : {"cancelled", "ended"}) {
-    own({{1, 3}});
-    lib_stats::set_stats_data("food", 5);
-    lib_stats::set_stats_data("wc", 10);
-    build();
-    auto pet = add_pet(room);
-    pet->current_state = "table";
-    table->char_obj = pet;
-    table->show(true, {}, true);
+    seat_pet({{1, 3}}, 5);
     frame_step(50);
     heard.clear();
     auto it = table->item_of("food_item_1");
@@ -504,14 +508,7 @@ TEST_F(FeedingTableTest, APetThatIsNotHungryRefusesOnADrawBelow25AndAHungryOneNe
     bool refused;
   } cases[] = {{24, 80, true}, {25, 80, false}, {1, 5, false}};
   for (const auto& c : cases) {
-    own({{1, 2}});
-    lib_stats::set_stats_data("food", c.food);
-    lib_stats::set_stats_data("wc", 10);
-    build();
-    auto pet = add_pet(room);
-    pet->current_state = "table";
-    table->char_obj = pet;
-    table->show(true, {}, true);
+    seat_pet({{1, 2}}, c.food);
     const int draw = c.draw;
     state_env::hooks().random_int = [draw](int lo, int hi) { return lo == 1 && hi == 100 ? draw : lo; };
     heard.clear();
