@@ -476,11 +476,7 @@ std::shared_ptr<Radio> new_livingroom_radio(RadioParams params) {
   }
   lib_object::extend_on_destroy(*r, [](DisplayObject&) {
     init_notes_particles({.destroy = true});
-    // The music switch lives in the session record, as the sound manager keeps it.
-    const Json& ses = display_host::session();
-    const bool music_off = ses.is_object() && ses.contains("music") && ses["music"] == false;
-    if (music_off)
-      if (auto* m = sounds::manager()) m->radioSoundEffect(std::nullopt, false);
+    if (auto* m = sounds::manager(); m && m->music_off()) m->radioSoundEffect(std::nullopt, false);
   });
   return r;
 }
