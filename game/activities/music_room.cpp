@@ -1,6 +1,7 @@
 #include "game/activities/music_room.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -137,9 +138,10 @@ Note parse_note(const std::string& code) {
     const int k = number(code.substr(1));
     if (code[0] == 'w' && k >= 1 && k <= 11) n = {Note::Kind::Piano, k + 1};
     else if (code[0] != 'w' && k >= 1 && k <= 7) n = {Note::Kind::Piano, 12 + k};
-  } else if (code.size() == 1) {
-    const int d = number(code);
-    if (d >= 1) n = {Note::Kind::Drum, ((d - 1) % 8) + 1};
+  } else if (code.size() == 1 && std::isdigit(static_cast<unsigned char>(code[0]))) {
+    // Drum numbers wrap round the eight drums both ways: "0" is the last one, "9" the first.
+    const int d = code[0] - '0';
+    n = {Note::Kind::Drum, ((d + 7) % 8) + 1};
   }
   return n;
 }

@@ -22,6 +22,7 @@ TEST(MusicRoom, NoteCodesByTheirLength) {
     int number;
   };
   const Case cases[] = {{"8", Kind::Drum, 8},       {"1", Kind::Drum, 1},     {"9", Kind::Drum, 1},
+                        {"0", Kind::Drum, 8},       {"x", Kind::None, 0},
                         {"w1", Kind::Piano, 2},     {"w11", Kind::Piano, 12}, {"w12", Kind::None, 0},
                         {"b7", Kind::Piano, 19},    {"b1", Kind::Piano, 13},  {"b8", Kind::None, 0},
                         {"bas20", Kind::Bass, 20},  {"bas1", Kind::Bass, 1},  {"flute23", Kind::Flute, 23},
