@@ -100,7 +100,7 @@ class ShelfShop : public lib_object::DisplayObject {
   // acts (with whether it came through the price tag).
   void attach_touch(const platform::display::NodePtr& control, const std::string& key);
   virtual void act(ShelfItem& item, const platform::display::NodePtr& control, bool through_tag) = 0;
-  // Whether a cancelled touch may still act (food) or only releases (potions).
+  // Whether a cancelled touch may still act, or only releases.
   virtual bool acts_on_cancel() const { return true; }
   // Whether a touch acts only when it ends within 25 points of the control's centre.
   virtual bool acts_only_near() const { return false; }
@@ -145,6 +145,8 @@ class FoodShop : public ShelfShop {
   void add_item_to_bag(const std::string& key, const Json& how);
   platform::display::NodePtr new_picture(const ShelfItem& item) override;
   void act(ShelfItem& item, const platform::display::NodePtr& control, bool through_tag) override;
+  // Mended: a touch the system cancels only lets go; it buys and unlocks nothing.
+  bool acts_on_cancel() const override { return false; }
   void start_video_offer(const std::string& key);
 };
 std::shared_ptr<FoodShop> new_shop_food();

@@ -294,6 +294,7 @@ bool Store::box_touch(const pd::TouchEvent& e, int def_id) {
   platform::input::set_focus(nullptr, e.id);
   press_.reset();
   box.tag->activate(false);
+  // Mended: a touch the system cancels only lets go; it starts no video and exchanges nothing.
   if (e.phase == "ended" && inside && !box.grayscale) act(def_id);
   return true;
 }
@@ -351,6 +352,8 @@ void Store::start_video() {
     });
     grayscale_box(kVideoBox, false);
     lib_ads::show_video(kPlacement);
+    // Every video offer on screen checks its readiness again.
+    platform::input::bus().dispatch("rewarded_video_event", {{"action", "preload"}});
   } else {
     hli::log_video_dialog("error - no fill", kPlacement, "inapp");
     grayscale_box(kVideoBox, false);

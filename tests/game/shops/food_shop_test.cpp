@@ -89,6 +89,46 @@ TEST_F(Shops, ALockedFoodIsUnlockedForDiamondsAndSellsForCoinsAtOnce) {
   EXPECT_EQ(coins(), 1000 - *item->price);
 }
 
+// A touch the system cancels (a call, the app sent away) on a food buys
+// nothing and opens no dialog, whichever control it began on.
+TEST_F(Shops, AFoodTouchTheSystemCancelsBuysNothing) {
+  set_purse(1000, 50);
+  open_shop("food");
+  auto s = food();
+  ASSERT_TRUE(s);
+  auto* open_food = first_item(*s, 2);
+  auto* locked = first_item(*s, 2, true);
+  ASSERT_TRUE(open_food && locked);
+  const struct {
+    const char* what;
+    shops::ShelfItem* item;
+    platform::display::NodePtr control;
+  } cases[] = {{"picture", open_food, open_food->picture},
+               {"price tag", open_food, open_food->tag},
+               {"locked picture", locked, locked->picture},
+               {"lock", locked, locked->lock}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    into_view(*s, *c.item);
+    ASSERT_TRUE(c.control);
+    const int before = food_qty(c.item->id);
+    const auto at = centre(c.control);
+    touch("began", at.x, at.y);
+    touch("cancelled", at.x, at.y);
+    ++finger;
+    frame_step(400);
+    EXPECT_EQ(food_qty(c.item->id), before);
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_EQ(diamonds(), 50);
+    EXPECT_EQ(popup_name(), "");
+    EXPECT_TRUE(analytics("shopping_food").empty());
+  }
+  // The same food still sells to a lifted finger.
+  into_view(*s, *open_food);
+  tap_control(open_food->picture);
+  EXPECT_EQ(coins(), 1000 - *open_food->price);
+}
+
 TEST_F(Shops, AFoodAtThePetsLevelCarriesTheMarkUntilBought) {
   lib_stats::set_stats_data("level", 2, true);
   set_purse(1000, 0);

@@ -276,6 +276,27 @@ TEST_F(Store, VideoCoinsWithoutTheDecreaseAndWithoutSuccess) {
   EXPECT_EQ(popup_name(), "");
 }
 
+// Taking the video makes every other offer on screen check its readiness
+// again: the one loaded video is gone.
+TEST_F(Store, StartingTheVideoAsksEveryOfferToCheckAgain) {
+  set_purse(0, 0);
+  open_shop("coins", "home_kitchen", 1000);
+  ASSERT_TRUE(box(17));
+  auto preloads = [&] {
+    int n = 0;
+    for (const auto& e : heard["rewarded_video_event"]) n += e.value("action", "") == "preload";
+    return n;
+  };
+  const int before = preloads();
+  tap_control(box(17)->tag);
+  EXPECT_EQ(lib_ads::state().playing_video, "shop_video");
+  EXPECT_EQ(preloads(), before + 1);
+  EXPECT_TRUE(box(17)->grayscale) << "the shown video left none ready";
+  lib_ads::test_switch::end_video(false);
+  frame_step(50);
+  EXPECT_EQ(coins(), 0);
+}
+
 // The video box as a child reads it, in each language: "Free" dark on its
 // white tag (dark grey while greyed) and the sticker clear of the amount.
 TEST_F(Store, TheVideoBoxsFreeTagAndStickerLeaveItsAmountReadable) {
