@@ -16,10 +16,16 @@ std::optional<std::string>& OSD_LIB_PATH() {
   return path;
 }
 
+std::optional<std::string>& COMMON_LIBZ_PATH() {
+  static std::optional<std::string> path;
+  return path;
+}
+
 const Settings& settings() {
   if (!g_settings) {
     Settings s;
     s.osd_lib_path = OSD_LIB_PATH().value_or("");
+    s.common_lib_path = COMMON_LIBZ_PATH().value_or("");
     g_settings = s;
   }
   return *g_settings;
@@ -36,6 +42,7 @@ void print(const char* tag, bool on, const std::vector<std::string>& parts) {
 void reset() {
   g_settings.reset();
   OSD_LIB_PATH().reset();
+  COMMON_LIBZ_PATH().reset();
 }
 
 }  // namespace lib_osd_settings

@@ -15,10 +15,12 @@ namespace lib_osd_settings {
 // The prefix under which the library's modules are named; the entry module
 // gives it its default when unset.
 std::optional<std::string>& OSD_LIB_PATH();
+// The prefix of the shared libraries the library uses; the game never sets it.
+std::optional<std::string>& COMMON_LIBZ_PATH();
 
 struct Settings {
   std::string osd_lib_path;     // OSD_LIB_PATH, or "" when unset
-  std::string common_lib_path;  // "" : the game's own display objects serve
+  std::string common_lib_path;  // COMMON_LIBZ_PATH, or "" (the game's own display objects serve)
   bool debug_mode = true;
   std::string style = "default";
   std::string layout = "default";
