@@ -654,11 +654,21 @@ void GiftBox::diamond_glow_animation(bool on) {
   cancel_transition("glow");
   auto glow = part("diamond_glow");
   if (!on || !glow) return;
+  glow_leg(1.1);
+}
+
+// One leg of the pulse: up to 1.1, down to 1, up again, over and over; the
+// first leg grows the glow from wherever it was left (half size on opening).
+void GiftBox::glow_leg(double to) {
+  auto glow = part("diamond_glow");
+  if (!glow) return;
+  std::weak_ptr<GiftBox> weak = std::static_pointer_cast<GiftBox>(shared_from_this());
   Params t;
-  t.time = 800;  // there and back
-  t.iterations = 0;
-  t.easing = "continuousLoop";
-  t.props = {{"xScale", 1.1}, {"yScale", 1.1}};
+  t.time = 400;
+  t.props = {{"xScale", to}, {"yScale", to}};
+  t.on_complete = [weak, to](const std::shared_ptr<platform::anim::Animatable>&) {
+    if (auto b = weak.lock()) b->glow_leg(to > 1 ? 1 : 1.1);
+  };
   add_transition("glow", glow, t);
 }
 

@@ -457,6 +457,7 @@ class GiftBox : public DisplayObject {
   void hint(bool on, std::optional<double> delay = std::nullopt);
   void spawn_diamond_particle(bool on);
   void diamond_glow_animation(bool on);
+  void glow_leg(double to);
   static void dialog_callback(const std::weak_ptr<GiftBox>& box, const Json& result);
   bool touch(const TouchEvent& e);
   void rewarded_video_event(const Json& event);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "game/core/utils.hpp"
@@ -137,6 +138,33 @@ TEST_F(GiftBoxTest, TheFreeGiftAndAClosedDialogWithoutVideo) {
   frame_step(400);
   EXPECT_FALSE(box()->is_opened) << "closed again, the gift still inside";
   EXPECT_EQ(diamonds(), before + 2);
+}
+
+// The glow round the lifted diamond grows in from half size and then pulses
+// between 1 and 1.1; opening the box again must not start it any smaller.
+TEST_F(GiftBoxTest, TheDiamondGlowPulsesBetweenOneAndALittleMoreOnEveryOpening) {
+  lib_ads::test_switch::ready_video(true);
+  room->check_gift_box(Json::object());
+  ASSERT_TRUE(box());
+  auto glow = box()->part("diamond_glow");
+  ASSERT_TRUE(glow);
+  for (int opening = 1; opening <= 3; ++opening) {
+    tap_box();
+    frame_step(1100);  // the lid is up and the diamond lifted
+    ASSERT_EQ(dialogs, opening);
+    float lo = 9, hi = 0;
+    for (int i = 0; i < 40; ++i) {
+      frame_step(50);
+      lo = std::min(lo, glow->xScale);
+      hi = std::max(hi, glow->xScale);
+    }
+    EXPECT_GE(lo, 0.99f) << "opening " << opening << ": the pulse sinks only to full size";
+    EXPECT_LE(hi, 1.11f) << "opening " << opening;
+    EXPECT_GT(hi - lo, 0.05f) << "opening " << opening << ": it pulses";
+    dialog("exit");  // closed before any video: the box shuts with the gift inside
+    frame_step(400);
+    ASSERT_FALSE(box()->is_opened);
+  }
 }
 
 TEST_F(GiftBoxTest, DiamondsInFlightArePaidWhenTheRoomGoes) {
