@@ -416,6 +416,7 @@ void MinigameUI::fix_continue_popup() {
   exit->fields["inactive"] = !exit_on;
   exit->isHitTestable = false;
   if (!exit_on) exit->isVisible = false;
+  // Mended: a video held back by the level offers nothing either, so such a popup closes instead of waiting out its clock.
   if (!free && !(v.offered && v.level) && !dia) on_back_button(true);
 }
 
@@ -581,6 +582,7 @@ void MinigameUI::continue_video_pressed(const NodePtr& button) {
     s->video_played(ok);
     return false;
   });
+  // Mended: a video the ad layer refuses to start counts as unwatched at once, instead of leaving the wait text up.
   if (!lib_ads::show_video(video_hook())) {
     bus.remove(continue_video_listener);
     continue_video_listener = 0;
@@ -591,9 +593,7 @@ void MinigameUI::continue_video_pressed(const NodePtr& button) {
   continue_video_timeout_check();
 }
 
-// A video whose end never comes would hold the child on the wait text with
-// the back key blocked: once no full-screen ad has been up for the bounded
-// wait, the popup goes on as for an unwatched video.
+// Mended: a video whose end never comes held the child on the wait text with the back key blocked; after a bounded wait with no full-screen ad up it counts as unwatched.
 void MinigameUI::continue_video_timeout_check() {
   auto last_seen = std::make_shared<double>(now());
   std::weak_ptr<MinigameUI> w = std::static_pointer_cast<MinigameUI>(shared_from_this());
