@@ -108,6 +108,7 @@ std::optional<std::string> load_adid() {
 }
 
 void save_adid(const std::optional<std::string>& adid, bool uuid) {
+  // Mended: an empty id is no id, as load_adid reads it, so no file is written that only makes a fresh id later.
   if (!adid || adid->empty()) return;
   utils::saveTable({{"adid", *adid}, {"uuid", uuid}}, ADID_FILENAME);
   ADID = adid;
