@@ -415,7 +415,7 @@ bool MainInterface::_button_handler(Json& event) {
       set_menu("christmas_tree");
       change_scene("christmas_tree", "zoomInOut", 300);
     }
-    // Kept: a record holds no function, so callers (the promo button) register their handlers here by name.
+    // A platform stand-in: a JSON target holds no function; a handler registered under its name is its callback.
   } else if (auto custom = custom_button_handlers.find(name); custom != custom_button_handlers.end()) {
     if (custom->second) custom->second(event);
   } else if (name.empty()) {
