@@ -168,7 +168,7 @@ void load_or_create() {
   std::string name = settings::text("session_data_file");
   std::optional<Json> loaded;
   if (!name.empty() && platform::fs::exists(name, platform::fs::Folder::Documents)) {
-    // Valid JSON but no record is kept aside like any other unreadable file.
+    // Mended: JSON that is no map holds no record to go on with, so like any unreadable file it is kept aside and a new record starts.
     loaded = utils::loadTable(name, platform::fs::Folder::Documents, utils::Shape::Object);
   }
   Json& s = globals().session;
