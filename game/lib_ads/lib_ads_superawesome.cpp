@@ -65,26 +65,28 @@ Superawesome::Superawesome()
         if (pid && plugin) debug(std::string(label) + (call_bool(op, {*pid}) ? "true" : "false"));
       };
     };
+    // A button does nothing without the plugin or its test record.
+    auto with = [this](const Json& record, std::function<void(const Json&)> op) {
+      return [this, record, op] {
+        if (plugin && record.is_object() && !record.empty()) op(record);
+      };
+    };
     Column c(x, y, 0);
-    const bool has_inter = t.contains("interstitial_params") && t["interstitial_params"].is_object();
-    c.button("Init", [this, inter, has_inter] {
-      if (has_inter) init(inter);
-    });
+    c.button("Init", with(inter, [this](const Json& r) { init(r); }));
     c.gap();
-    interstitial_buttons(c, inter);
+    c.button("Load interstitial", with(inter, [this](const Json& r) { load_interstitial(r); }));
+    c.button("Show interstitial", with(inter, [this](const Json& r) { show_interstitial(r); }));
     c.button("Interstitial ready", ready("interstitial ready: ", "is_interstitial_loaded", inter));
     c.gap();
-    c.button("Load video", [this, video] { load_video(video); });
-    c.button("Show video", [this, video] { show_video(video); });
+    c.button("Load video", with(video, [this](const Json& r) { load_video(r); }));
+    c.button("Show video", with(video, [this](const Json& r) { show_video(r); }));
     c.button("Video ready", ready("video ready: ", "is_skippable_video_loaded", video));
     c.gap();
-    c.button("Load rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    const bool has_rewarded = t.contains("rewarded_video_params") && t["rewarded_video_params"].is_object();
-    c.button("Rewarded ready", [this, rewarded, has_rewarded] {
-      if (has_rewarded && plugin)
-        debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
-    });
+    c.button("Load rewarded", with(rewarded, [this](const Json& r) { load_rewarded_video(r); }));
+    c.button("Show rewarded", with(rewarded, [this](const Json& r) { show_rewarded_video(r); }));
+    c.button("Rewarded ready", with(rewarded, [this](const Json& r) {
+      debug(std::string("video ready: ") + (is_rewarded_video_ready(r) ? "true" : "false"));
+    }));
     c.gap();
     for (bool on : {true, false})
       c.button(on ? "Parental gate on" : "Parental gate off", [this, on] {
