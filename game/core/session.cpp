@@ -208,6 +208,7 @@ bool is_safe_popup_name(std::string_view name) {
 }
 
 bool mark_popup_shown(std::string_view name) {
+  // Made safe: the name comes from the remote configuration, so one that could overwrite the record's own keys is refused.
   if (!is_safe_popup_name(name)) {
     debug("WARNING: popup name refused as a session key: " + std::string(name));
     return false;
