@@ -516,8 +516,7 @@ bool on_system(const Json& e) {
   if (record::text(e, "type") != "applicationResume") return false;
   auto p = state().popup.lock();
   if (p && !promo_images_present(p->promo_data)) {
-    platform::log::debug("LIB_PROMO",
-                         "WARNING: images of the open popup are gone from the cache (resume) - popup closed");
+    debug("WARNING: images of the open popup are gone from the cache (resume) - popup closed");
     destroy_promo_popup();
     if (is_enabled()) ensure_promo_data();
   }
