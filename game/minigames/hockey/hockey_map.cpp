@@ -337,8 +337,7 @@ void HockeyMap::create_invisible_colliders() {
     const std::string sensor = d.name;
     body->add_collision_listener([sensor](const physics::Collision& c) {
       auto other = c.object2.lock();
-      // Mended: only the puck scores; a striker pushed through its blocker
-      // would otherwise count a goal and take the puck off the rink.
+      // Mended: only the puck scores; a striker forced through its blocker would count a goal and take the puck off.
       if (c.phase != "began" || !other || other->name != "ball") return;
       if (match().on_goal) match().on_goal(sensor);
     });

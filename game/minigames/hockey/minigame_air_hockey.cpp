@@ -667,7 +667,7 @@ void AirHockey::reset_ball(bool respawn) {
 
 void AirHockey::on_hockey_goal(const std::string& sensor) {
   auto b = ball();
-  // Mended: a puck already going (or one touching a sensor after the match) scores once at most
+  // Mended: a puck already going (or one touching a sensor after the match) scores once at most.
   if (game_mode != "game" || !b || b->is_dieing) return;
   MatchState& m = match();
   sound(random_int(1, 2) == 1 ? "ball_to_goal_1" : "ball_to_goal_2");
