@@ -18,6 +18,7 @@ void load() {
   g_loaded = true;
   cf_debug_ads::init();
   cf_object_browser::init();
+  // The icon panel changes the icon only on the Apple store build, so only that build loads it.
   if (settings::text("targetPlatform") == "itunes") cf_debug_ios::init();
 }
 

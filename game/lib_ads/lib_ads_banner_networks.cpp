@@ -109,8 +109,11 @@ BannerNetwork::BannerNetwork(const std::string& network)
     c.button("Hide banner", [this] { hide_banner(Json()); });
     c.gap();
     interstitial_buttons(c, inter);
+    // Only the plugin knows, so without one the button asks nothing and prints nothing.
     if (fixed)
-      ready_button(c, "Interstitial ready", "interstitial ready: ", [this] { return call_bool("is_interstitial_loaded"); });
+      c.button("Interstitial ready", [this] {
+        if (plugin) debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
+      });
     if (p.skippable) {
       c.gap();
       c.button("Load video", [this, video] { load_video(video); });
