@@ -498,7 +498,7 @@ void Bath::spray(bool on, bool clear) {
     o.parent = layer_of(*this, "waterdrops");
     init_waterdrops_particles(o);
     e = pp::find_emitter("BTH_E_WATERDROPS");
-    if (e) shower->insert(e);
+    if (e) shower->insert(0, e);
   }
   if (!e) return;
   e->x = -5;
