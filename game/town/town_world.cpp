@@ -151,6 +151,7 @@ NodePtr object_layer(MapObject& o, const std::string& name) {
     l = std::make_shared<pd::Node>();
     l->name = name;
     o.insert(l);
+    // Kept: the place touch's squash (town_places.cpp) and the day-and-night looks find a layer among the items.
     if (!o.items.count(name)) o.items[name] = l;
   }
   return l;
