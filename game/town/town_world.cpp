@@ -51,8 +51,8 @@ void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 // pictures come out as labelled placeholders at the layout's size.
 // `place` names the room-data slots of an editable place; it is empty for
 // the others, whose records give their looks instead.
-NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::string& place,
-                   std::optional<int> shown) {
+MapImage build_part(pd::Node* parent, const Json& layout_part, int n, const std::string& place,
+                    std::optional<int> shown) {
   Json part = layout_part;
   std::string file;
   std::optional<int> selected;
@@ -83,7 +83,8 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   picture["image"] = file;
   picture["width"] = w;
   picture["height"] = h;
-  NodePtr img = new_map_image(picture, parent).object;
+  MapImage built = new_map_image(picture, parent);
+  NodePtr img = built.object;
   img->name = part.value("name", "image_" + std::to_string(n));
   // Kept: the town's layout table (town_data.cpp) turns the car and its shadow round with `mirror`.
   if (part.value("mirror", false)) img->xScale = -img->xScale;
@@ -106,7 +107,7 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
     const Json& list = home_lib_inventory_def::catalog(def_name.get<std::string>());
     if (list.is_array() && !list.empty()) img->fields["def"] = list;
   }
-  return img;
+  return built;
 }
 
 // A record's `effect` {item, effect "shake", ...}: that part of the place
@@ -150,6 +151,7 @@ NodePtr object_layer(MapObject& o, const std::string& name) {
     l = std::make_shared<pd::Node>();
     l->name = name;
     o.insert(l);
+    // Kept: the place touch's squash (town_places.cpp) and the day-and-night looks find a layer among the items.
     if (!o.items.count(name)) o.items[name] = l;
   }
   return l;
@@ -170,8 +172,11 @@ void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
 
 NodePtr add_place_part(const MapObjectPtr& o, pd::Node& layer, const Json& part, int n, std::optional<int> shown) {
   const bool editable = o->params.value("editable", false) == true;
-  auto img = build_part(&layer, part, n, editable ? o->name : std::string(), shown);
+  MapImage built = build_part(&layer, part, n, editable ? o->name : std::string(), shown);
+  NodePtr img = built.object;
   o->items[img->name] = img;
+  if (built.sheet) o->sprites[img->name] = built.sheet;
+  else o->sprites.erase(img->name);
   if (o->params.contains("action") && part.value("touchable", false)) listen_place_touch(o, *img);
   return img;
 }

@@ -17,6 +17,10 @@ namespace lib_character {
 class Character;
 }
 
+namespace platform::display {
+struct ImageSheet;
+}
+
 namespace home_zorarerar {
 
 using NodePtr = std::shared_ptr<platform::display::Node>;
@@ -33,6 +37,8 @@ class MapObject : public platform::display::Node {
   std::map<std::string, NodePtr> items;  // parts and object layers by name
   // The object layers and named groups alone: a part may share its layer's name.
   std::map<std::string, NodePtr> layers, groups;
+  // The image sheet of each animated part, by the part's name.
+  std::map<std::string, std::shared_ptr<platform::display::ImageSheet>> sprites;
   std::function<void()> on_show, on_hide;
   // Locked places take touches only on their lock icon ("button_lock");
   // unlock() takes the icon away.
