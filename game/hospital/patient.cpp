@@ -28,7 +28,8 @@ std::vector<std::string> range(const std::string& stem, int from, int to) {
 int colour_id(Patient& p, const char* key, int max) {
   Json v = lib_stats::get_character_data(key, true);
   if (v.is_null()) return 1;
-  if (v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= max) return v.get<int>();
+  // A number stored with a fraction (2.0) is read as the skin list reads it: cut to its whole part.
+  if (v.is_number() && v.get<double>() >= 1 && v.get<double>() < max + 1) return v.get<int>();
   p.scene->debug(std::string("WARNING: ") + key + " " + v.dump() + " is not in the table; using 1");
   return 1;
 }
@@ -90,8 +91,10 @@ AnimTable stomach_anims() {
 
 std::string eye_dirt_variant(const Json& c) {
   if (c.is_null()) return "1";
-  if (!c.is_number_integer()) return "1";
-  const long long v = c.get<long long>();
+  // Mended: a stored colour that is no number draws pupils 1 (the skin list's fallback), so its dirt is the one that fits them.
+  if (!c.is_number()) return "1";
+  const double d = c.get<double>();
+  const long long v = d > 0 && d < 100 ? static_cast<long long>(d) : 0;
   return v == 1 || v == 3 || v == 4 || v == 5 || v == 7 || v == 9 || v == 11 ? "1" : "2";
 }
 

@@ -345,19 +345,36 @@ TEST_F(HospitalTest, SymptomsAreDrawnWithinTheirRangesWithoutRepeats) {
   struct Eyes {
     Json colour;
     const char* digit;
-  } eyes[] = {{Json(), "1"}, {2, "2"}, {3, "1"}, {11, "1"}, {12, "2"}, {"blue", "1"}};
+  } eyes[] = {{Json(), "1"}, {2, "2"}, {3, "1"}, {11, "1"}, {12, "2"}, {"blue", "1"}, {2.0, "2"}, {3.0, "1"}};
   for (auto& e : eyes) EXPECT_EQ(hospital::eye_dirt_variant(e.colour), e.digit) << e.colour.dump();
   auto eye = hospital::eye_symptoms("2");
   EXPECT_EQ(eye[0].entries[0].first, "eye_dirt_l2");
 }
 
 TEST_F(HospitalTest, EveryEyeColourOfTheWardrobeIsTakenQuietly) {
-  for (int eyes : {1, 6, 10}) {
+  for (Json eyes : {Json(1), Json(6), Json(10), Json(6.0)}) {
     lib_stats::set_character_data("eyes_color", eyes);
     platform::log::clear();
     auto* sc = visit("hospital_eye", "eye");
     ASSERT_TRUE(sc && sc->patient && sc->patient->character) << eyes;
     EXPECT_FALSE(platform::log::contains("is not in the table")) << eyes;
+    scene::goto_scene("hospital_reception");
+    h->advance(600);
+  }
+}
+
+// A fur colour saved as 2.0 is fur 2 for the bed's paws too, as for the body's skins.
+TEST_F(HospitalTest, AFurColourSavedWithAFractionDrawsThePawsOfThatFur) {
+  for (Json fur : {Json(2), Json(2.0)}) {
+    lib_stats::set_character_data("color", fur);
+    platform::log::clear();
+    auto* sc = visit("hospital_fever", "fever");
+    ASSERT_TRUE(sc && sc->patient && sc->patient->items) << fur;
+    auto paw = std::dynamic_pointer_cast<platform::display::Image>(sc->patient->items->at("paw_l"));
+    ASSERT_TRUE(paw && paw->texture()) << fur;
+    EXPECT_NE(paw->texture()->file.find("f_c2_paw"), std::string::npos) << fur << ": " << paw->texture()->file;
+    EXPECT_FALSE(platform::log::contains("is not in the table")) << fur;
+    sc->is_cured = true;
     scene::goto_scene("hospital_reception");
     h->advance(600);
   }
