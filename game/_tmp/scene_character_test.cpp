@@ -511,6 +511,7 @@ std::vector<Failure> check(const nlohmann::json& texts, pd::Node& into, float& y
     k->tint = {1, 0, 0, 1};
     y += 15;
     // A platform stand-in: the bitmap font's own missing-glyph flag plays the global dbg_missing_bitmap_char.
+    // Mended: cleared before each text too, so a flag left by a text drawn elsewhere is not blamed on this one.
     platform::bmfont::set_missing_glyph_flag(false);
     auto t = platform::bmfont::new_bitmap_text(&into, text, cx, y, font, 16);
     t->name = "text_" + std::to_string(n);

@@ -7,6 +7,7 @@
 #include "game/_tmp/console.hpp"
 #include "game/_tmp/scene_character_test.hpp"
 #include "game/core/data_module.hpp"
+#include "platform/bmfont/font_manager.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
 #include "tests/support/harness.hpp"
@@ -167,6 +168,20 @@ TEST(FontTest, EntriesWithoutTextAndCharactersTheFontLacks) {
   EXPECT_TRUE(platform::log::contains("no text: menu - a"));
   EXPECT_TRUE(platform::log::contains("no text: menu - b"));
   EXPECT_GT(y, 15);
+  group->remove_self();
+}
+
+// A missing character met by a text drawn elsewhere before the walk is not
+// laid on the first text checked.
+TEST(FontTest, AFlagLeftByAnEarlierTextListsNothing) {
+  test_support::TempHome home("font-test-stale");
+  settings::load({{"targetPlatform", "windows"}});
+  auto group = platform::display::new_group(nullptr);
+  platform::bmfont::set_missing_glyph_flag(true);
+  const Json texts = {{"font_name", "SourceSans"}, {"hello", {{"text", "Hello"}}}};
+  float y = 15;
+  EXPECT_TRUE(scene_font_test::check(texts, *group, y).empty());
+  EXPECT_EQ(y, 15) << "the area below the separator stays empty";
   group->remove_self();
 }
 
