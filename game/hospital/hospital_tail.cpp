@@ -44,7 +44,7 @@ double hue() {
 int fur_colour(TreatmentScene* scene) {
   Json v = lib_stats::get_character_data("color", true);
   if (v.is_null()) return 1;
-  if (v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 15) return v.get<int>();
+  if (v.is_number() && v.get<double>() >= 1 && v.get<double>() < 16) return v.get<int>();  // 7.0 is fur 7, as the skins read it
   if (scene) scene->debug("WARNING: color " + v.dump() + " is not in the table; using 1");
   return 1;
 }

@@ -244,7 +244,7 @@ std::shared_ptr<Paw> new_paw(PawParams p) {
   shadow->y = -42;
   (*w->items)["shadow"] = shadow;
   int fur = 1;
-  if (p.id.is_number_integer()) fur = p.id.get<int>();
+  if (p.id.is_number() && std::floor(p.id.get<double>()) == p.id.get<double>()) fur = static_cast<int>(p.id.get<double>());
   else debug("fur colour id " + p.id.dump() + " is no whole number; the first paw is shown");
   std::string file = std::string(kDir) + "paws/paw" + std::to_string(fur) + ".png";
   // Mended: a fur without a paw picture of its own shows the first one rather than an empty paw.

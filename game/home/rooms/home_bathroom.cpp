@@ -473,7 +473,7 @@ struct Bathroom : RoomState {
       q.x = at.x;
       q.y = at.y;
       q.play = true;
-      q.color_id = c.is_number_integer() && c.get<int>() > 0
+      q.color_id = c.is_number() && c.get<double>() >= 1  // 3.0 is colour 3, as the hair reads it
                        ? c.get<int>()
                        : static_cast<int>(constants::number("default_hair_color_id", 22));
       q.tint_hair = lib_character::tint_hair_particle;

@@ -65,7 +65,8 @@ SinkColour sink_colour(const Json& variant) {
 
 int paw_colour(const Json& fur) {
   if (fur.is_null()) return 1;
-  if (!fur.is_number_integer() || fur.get<long long>() < 1 || fur.get<long long>() > 15) {
+  // A colour stored as 3.0 is fur 3, as the pet's skins read it.
+  if (!fur.is_number() || fur.get<double>() < 1 || fur.get<double>() >= 16) {
     sink_debug("fur colour " + fur.dump() + " has no paw picture; using colour 1");
     return 1;
   }

@@ -41,7 +41,7 @@ TEST_F(SinkRules, PawAndSinkColoursWithTheirFallbacks) {
     Json fur;
     int picture;
   };
-  for (const Fur& f : {Fur{Json(), 1}, Fur{Json(3), 3}, Fur{Json(7), 5}, Fur{Json(15), 15}, Fur{Json(0), 1},
+  for (const Fur& f : {Fur{Json(), 1}, Fur{Json(3), 3}, Fur{Json(3.0), 3}, Fur{Json(7), 5}, Fur{Json(15), 15}, Fur{Json(0), 1},
                        Fur{Json(99), 1}, Fur{Json("grey"), 1}})
     EXPECT_EQ(home_rooms::paw_colour(f.fur), f.picture) << f.fur.dump();
   EXPECT_EQ(home_rooms::sink_colour(Json(1)).rgb, (std::array<int, 3>{172, 108, 255}));

@@ -384,7 +384,7 @@ TEST_F(HospitalTest, TheTailCloseUpDrawsFurOneForAColourWithNoTailPictures) {
   struct Case {
     Json colour;
     const char* fur;
-  } cases[] = {{Json(), "1"}, {7, "7"}, {15, "15"}, {0, "1"}, {99, "1"}, {"grey", "1"}};
+  } cases[] = {{Json(), "1"}, {7, "7"}, {15, "15"}, {7.0, "7"}, {0, "1"}, {99, "1"}, {"grey", "1"}};
   for (auto& c : cases) {
     lib_stats::set_character_data("color", c.colour, true);
     auto* sc = visit("hospital_tail", "tail");

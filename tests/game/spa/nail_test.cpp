@@ -217,4 +217,8 @@ TEST_F(NailTest, APawTakesFiveTimesTheStrokesAndNamesAFurWithoutAPicture) {
   auto odd = sn::new_paw({.id = "3"});
   EXPECT_TRUE(platform::log::contains("fur colour id \"3\" is no whole number"));
   odd->destroy();
+  platform::log::clear();
+  auto whole = sn::new_paw({.id = 3.0});
+  EXPECT_FALSE(platform::log::contains("is no whole number")) << "a colour stored as 3.0 is fur 3";
+  whole->destroy();
 }
