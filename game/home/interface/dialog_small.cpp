@@ -184,6 +184,7 @@ int locked_diamond_price(const Json& coins) {
 FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const DialogCallbacks& callbacks) {
   std::string kind = text_of(params, "name");
   if (kind != "food" && kind != "no_image" && kind != "games" && kind != "coming_soon") {
+    // Mended: a kind the dialog has no layout for shows the plain "more games" notice, with nothing to buy.
     warn("locked dialog of kind \"" + kind + "\": shown as coming_soon");
     kind = "coming_soon";
   }

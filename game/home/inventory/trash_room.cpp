@@ -78,7 +78,6 @@ void Room::load_trash() {
   const float yso = static_cast<float>(constants::number("y_safe_offset", -10));
   trash_min_y = 300 + yso;
   trash_max_y = 305 + yso;
-  if (trash_max_y > scr.bottom - 5) trash_max_y = scr.bottom - 5 + yso;
   Json record = lib_stats::get_game_data(trash_key());
   if (record.is_null()) return;
   if (!record.is_object()) {
