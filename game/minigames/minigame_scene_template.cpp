@@ -334,11 +334,22 @@ MinigameScene::MinigameScene(const Row& r) : row(r) {
     functions["can_restart_override"] = [this](const Json&) -> Json { return return_scene != "home_bedroom"; };
 }
 
-void MinigameScene::debug(const std::string& message) const {
-  if (!(row.debug_read_once ? debug_on_load : settings::flag("debug"))) return;
+namespace {
+void debug_line(const Row& row, const std::string& message) {
   const long long now = globals().now_seconds ? static_cast<long long>(globals().now_seconds()) : 0;
   const std::string& prefix = row.debug_prefix.empty() ? row.scene_name : row.debug_prefix;
   platform::log::debug("MINIGAME", prefix + row.debug_gap + "(" + std::to_string(now) + "): " + message);
+}
+}  // namespace
+
+void MinigameScene::debug(const std::string& message) const {
+  if (!(row.debug_read_once ? debug_on_load : settings::flag("debug"))) return;
+  debug_line(row, message);
+}
+
+void game_debug(const std::string& scene_name, const std::string& message) {
+  if (!settings::flag("debug")) return;
+  if (const Row* r = row(scene_name)) debug_line(*r, message);
 }
 
 bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }

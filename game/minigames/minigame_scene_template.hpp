@@ -133,6 +133,9 @@ struct Row {
 // The rows of the minigame scenes, by scene name order of the table.
 std::vector<Row>& rows();
 Row* row(const std::string& scene_name);
+// A game object's line through its scene's debug printer, for a scene that
+// reads the setting `debug` at every line.
+void game_debug(const std::string& scene_name, const std::string& message);
 // Gives a row its constructor (each game's module does it at registration).
 void set_constructor(const std::string& scene_name, Constructor constructor);
 // Registers a scene for every row with a constructor; returns their names.

@@ -26,9 +26,7 @@ using solitaire::Card;
 
 namespace {
 
-void dbg(const std::string& m) {
-  if (settings::flag("debug")) platform::log::debug("MINIGAME SOLITAIRE", m);
-}
+void dbg(const std::string& m) { minigame_scene_template::game_debug(kSceneName, m); }
 
 int rnd(int lo, int hi) { return minigame_lib_ui::random_int(lo, hi); }
 

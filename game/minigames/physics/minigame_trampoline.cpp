@@ -34,11 +34,11 @@ namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_trampoline/";
 constexpr const char* kRecycle = "images/minigames/recycle/";
-constexpr const char* kTag = "MINIGAME-TRAMPOLINE";
+constexpr const char* kScene = "minigame_trampoline";
 constexpr int kBalloons = 3;
 constexpr float kPetDx = 12, kPetDy = 28;
 
-void debug(const std::string& message) { platform::log::debug(kTag, message); }
+void debug(const std::string& message) { minigame_scene_template::game_debug(kScene, message); }
 std::string img(const char* folder, const std::string& file) { return std::string(folder) + file; }
 
 std::vector<display::Vec2> sensor_shape(float scale) {

@@ -246,3 +246,32 @@ TEST_F(MinigameTest, DebugPrinterPrefixesAndWhenItReadsTheSetting) {
   EXPECT_TRUE(platform::log::contains("MINIGAME-MEMORY ("));
   EXPECT_FALSE(platform::log::contains("quiet"));
 }
+
+// The game objects' own lines (built, destroyed) go through their scene's
+// printer: its prefix and the time, and only with the setting `debug`.
+TEST_F(MinigameTest, GameObjectLinesGoThroughTheScenePrinter) {
+  struct Case {
+    const char* scene;
+    const char* built;
+    const char* destroyed;
+  } cases[] = {{"minigame_solitaire", "MINIGAME SOLITAIRE(", "Destroy solitaire minigame"},
+               {"minigame_trampoline", "MINIGAME-TRAMPOLINE (", "Destroy trampoline minigame"}};
+  for (const auto& c : cases) {
+    settings::set("debug", true);
+    platform::log::clear();
+    go(c.scene);
+    ASSERT_TRUE(mscene()) << c.scene;
+    bool built = false;
+    for (const auto& line : platform::log::recent())
+      if (line.find(c.built) != std::string::npos && line.find("): new_") != std::string::npos) built = true;
+    EXPECT_TRUE(built) << c.scene;
+    go("minigame_2048");
+    EXPECT_TRUE(platform::log::contains(c.destroyed)) << c.scene;
+    settings::set("debug", false);
+    platform::log::clear();
+    go(c.scene);
+    go("minigame_2048");
+    EXPECT_FALSE(platform::log::contains("): new_")) << c.scene;
+    EXPECT_FALSE(platform::log::contains(c.destroyed)) << c.scene;
+  }
+}
