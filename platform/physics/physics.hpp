@@ -97,6 +97,9 @@ struct Collision {
   WeakBody body1, body2;
   int element1 = 1, element2 = 1;  // 1-based fixture index in each body's definition
   float x = 0, y = 0;              // contact point
+  // Each body's velocity in points per second as the contact began, before
+  // the step pushed them apart (their bodies now move as after the hit).
+  Vec2 velocity1, velocity2;
 };
 using CollisionListener = std::function<void(const Collision&)>;
 struct CollisionSlot {

@@ -63,6 +63,8 @@ void World::Impl::collect(b2Contact* contact, bool began) {
   p.element_a = static_cast<int>(contact->GetFixtureA()->GetUserData().pointer);
   p.element_b = static_cast<int>(contact->GetFixtureB()->GetUserData().pointer);
   p.point = contact_point(contact);
+  p.velocity_a = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+  p.velocity_b = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
   pending.push_back(p);
 }
 
@@ -205,6 +207,10 @@ void World::dispatch() {
     // The point as seen from `self`: its frame, or content space.
     auto make = [&](const BodyPtr& self, const BodyPtr& other, int self_el, int other_el) {
       Collision c;
+      const bool self_is_a = self == a;
+      const b2Vec2 v1 = self_is_a ? e.velocity_a : e.velocity_b, v2 = self_is_a ? e.velocity_b : e.velocity_a;
+      c.velocity1 = {v1.x * scale_, v1.y * scale_};
+      c.velocity2 = {v2.x * scale_, v2.y * scale_};
       c.phase = phase;
       c.object1 = self->node_;
       c.object2 = other->node_;

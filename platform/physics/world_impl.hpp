@@ -22,6 +22,7 @@ struct PendingContact {
   std::uint64_t body_a = 0, body_b = 0;
   int element_a = 1, element_b = 1;
   b2Vec2 point{0, 0};  // metres
+  b2Vec2 velocity_a{0, 0}, velocity_b{0, 0};  // metres per second, as the contact began
 };
 
 struct World::Impl : public b2ContactListener {

@@ -74,7 +74,7 @@ class Wool : public FurnitureObject {
   bool focused_ = false, started_world_ = false;
   std::uint64_t world_generation_ = 0;
   void remove_joint();
-  void on_collision(bool began);
+  void on_collision(bool began, platform::display::Vec2 velocity);
 };
 std::shared_ptr<Wool> new_wool(WoolParams params);
 

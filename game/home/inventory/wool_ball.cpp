@@ -136,7 +136,7 @@ void Wool::start_play(std::function<void()> callback) {
   if (body_) {
     std::weak_ptr<Wool> weak = std::static_pointer_cast<Wool>(shared_from_this());
     body_->add_collision_listener([weak](const ph::Collision& c) {
-      if (auto s = weak.lock()) s->on_collision(c.phase == "began");
+      if (auto s = weak.lock()) s->on_collision(c.phase == "began", c.velocity1);
     });
   }
   // The walls hang from the ball's parent, so they share its frame.
@@ -196,9 +196,9 @@ void Wool::stop_play() {
   game_mode = false;
 }
 
-void Wool::on_collision(bool began) {
+void Wool::on_collision(bool began, platform::display::Vec2 v) {
+  // The speed it hit with: by the time the contact is reported the bounce has already slowed the body.
   if (!began || joint_ || !body_ || sound_id.is_null()) return;
-  const auto v = body_->linear_velocity();
   if (std::abs(v.x) > kHitSpeed || std::abs(v.y) > kHitSpeed)
     if (auto* m = sounds::manager(); m && sound_id.is_string()) m->play_sound(sound_id.get<std::string>());
 }

@@ -643,7 +643,8 @@ void build_kitchen(RoomScene& s) {
         const bool open = main && main->opened;
         if (!s.room->friend_mode && open && cupboard_open(s)) {
           if (auto cup = furniture(s, "upper_drawer")) cup->open(false, cup->item_of("door"));
-          add_baking_objects(s, false, true);
+          // The pet takes off its cooking outfit; the open main door keeps it at the table.
+          add_baking_objects(s, false);
         }
         // A friend's fridge opens and closes without the table. The open
         // cupboard shuts the fridge as it opens: the table and the pet at it

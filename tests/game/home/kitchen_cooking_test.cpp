@@ -460,3 +460,20 @@ TEST_F(KitchenCookingTest, TheFreezingClockFillsItsRightHalfThenItsLeftWhileTheP
     EXPECT_FALSE(fridge->fields.value("is_cooking", true));
   }
 }
+
+// The fridge's main door shuts an open cupboard: the raw food goes, and the
+// pet stays at the table for the fridge's foods but out of its cooking outfit.
+TEST_F(KitchenCookingTest, OpeningTheFridgeOverTheOpenCupboardEndsCookingButKeepsThePetAtTheTable) {
+  enter();
+  cook(1);
+  ASSERT_EQ(sc->room->pet()->special_mode, "cooking");
+  const auto fridge = centre_of(get("fridge")->item_of("door"));
+  h->tap_at(fridge.x, fridge.y);
+  h->advance(400);
+  ASSERT_TRUE(part_open("fridge", "door"));
+  EXPECT_FALSE(part_open("upper_drawer", "door"));
+  EXPECT_FALSE(dough()) << "the raw food is lost";
+  EXPECT_TRUE(table()->shown);
+  EXPECT_EQ(sc->room->pet()->current_state, "table");
+  EXPECT_EQ(sc->room->pet()->special_mode, "");
+}

@@ -283,5 +283,28 @@ TEST_F(CollisionTest, DeactivatingABodyEndsItsContacts) {
   EXPECT_EQ(count(world_seen, "ended", "ball"), 1);
 }
 
+// A bouncy ball thrown down at the floor: the body already moves up again
+// when the contact is handed out, the event still tells how fast it came.
+TEST_F(CollisionTest, TheBeganEventCarriesTheVelocitiesTheBodiesHitWith) {
+  floor(300);
+  physics::BodyPtr b;
+  FixtureDef f;
+  f.bounce = 0.2f;
+  ball("ball", 240, 250, &b, f);
+  b->set_linear_velocity(0, 600);
+  std::vector<Collision> own;
+  float now_vy = 0;
+  b->add_collision_listener([&](const Collision& c) {
+    if (c.phase == "began" && own.empty()) now_vy = b->linear_velocity().y;
+    own.push_back(c);
+  });
+  run(30);
+  ASSERT_FALSE(own.empty());
+  EXPECT_LT(now_vy, 0) << "bounced before the event";
+  EXPECT_GT(own[0].velocity1.y, 500) << "the ball came down fast";
+  EXPECT_NEAR(own[0].velocity2.y, 0, 0.01) << "the floor does not move";
+  ASSERT_GE(world_seen.size(), 1u);
+}
+
 }  // namespace
 }  // namespace physics_test
