@@ -806,7 +806,9 @@ class Golf : public lib_object::DisplayObject {
     } else if (name == "grass") {
       auto overlay = level ? level->item("hole_overlay") : nullptr;
       if (hole_in_one && overlay && std::abs(ball->x - overlay->x) > 13) hole_in_one = false;
-      if (ball_body->linear_velocity().y > 50) minigame_parts::sound("golf_ball_floor");
+      // The speed it landed with: by the time the contact is reported the bounce has already turned the ball up.
+      const Vec2 hit = b1 == ball_body ? col.velocity1 : col.velocity2;
+      if (hit.y > 50) minigame_parts::sound("golf_ball_floor");
     } else if (name == "out_of_bounds") {
       debug("OUT OF BOUNDS");
       life_lost();

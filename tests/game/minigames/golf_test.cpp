@@ -5,15 +5,19 @@
 #include <random>
 #include <set>
 
+#include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/settings.hpp"
+#include "game/display/host.hpp"
 #include "game/display/object_def.hpp"
 #include "game/minigames/physics/minigame_golf.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/physics/physics.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 namespace g = minigame_golf;
@@ -383,6 +387,30 @@ TEST_F(GolfScene, AGrassContactAwayFromTheCupEndsTheHoleInOneButTheTeeContactDoe
   g::place_ball(game(), s.hole_x - 60, s.hole_y - 20, 0, 0);  // lands on the grass 60 points short
   for (int i = 0; i < 60 && snap().hole_in_one; ++i) h->frames(1);
   EXPECT_FALSE(snap().hole_in_one);
+}
+
+// The landing sound goes by the speed the ball hit the grass with, not the one
+// left after the bounce.
+TEST_F(GolfScene, ABallLandingOnTheGrassSoundsByItsSpeedBeforeTheBounce) {
+  const auto wav = test_wav::fresh_dir("golf_floor") / "floor.wav";
+  test_wav::write(wav, 20000);
+  display_host::session()["sound"] = true;
+  go("minigame_golf");
+  ASSERT_TRUE(wait_ready());
+  sounds::create().sounds["golf_ball_floor"] = platform::audio::load(wav.string());
+  auto heard = [path = wav.string()] {
+    for (int c = 0; c <= 32; ++c)
+      if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path) return true;
+    return false;
+  };
+  const auto s = snap();
+  g::place_ball(game(), s.hole_x - 60, s.hole_y - 40, 0, 400);
+  bool landed = false;
+  for (int i = 0; i < 60 && !landed; ++i) {
+    h->frames(1);
+    landed = heard();
+  }
+  EXPECT_TRUE(landed) << "a ball dropped onto the grass at 400 points a second";
 }
 
 TEST_F(GolfScene, AGolferWithoutTheSwingClipShootsAtTheRelease) {
