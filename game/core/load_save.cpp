@@ -75,9 +75,12 @@ std::string encode(const Json& map) {
   if (!map.is_object()) return out;
   for (auto it = map.begin(); it != map.end(); ++it) {
     const Json& v = it.value();
+    // An absent value is no entry: written as text it would read back as the word "nil".
+    if (v.is_null()) continue;
     if (v.is_object()) {
       for (auto in = v.begin(); in != v.end(); ++in)
-        out += key_text(it.key()) + ":" + key_text(in.key()) + "<=>" + value_text(in.value()) + "~";
+        if (!in.value().is_null())
+          out += key_text(it.key()) + ":" + key_text(in.key()) + "<=>" + value_text(in.value()) + "~";
     } else {
       out += key_text(it.key()) + "<=>" + value_text(v) + "~";
     }

@@ -195,7 +195,7 @@ SliderPtr new_slider(Callback callback, const std::string& style_name, SliderOpt
   for (auto& [k, n] : *slider->items)
     if (n) n->fields["idx"] = k;
   slider->max_move = options.max_move;
-  slider->on_destroy = [](lib_object::DisplayObject& self) { static_cast<ColorSlider&>(self).hue_colors = nullptr; };
+  lib_object::extend_on_destroy(*slider, [](lib_object::DisplayObject& self) { static_cast<ColorSlider&>(self).hue_colors = nullptr; });
   return slider;
 }
 

@@ -43,6 +43,11 @@ TEST_F(CoreTest, KeyValueRecords) {
   load_save::Save({{"f", 0.1 + 0.2}, {"t", "plain text"}}, "num.data");
   EXPECT_EQ(slurp(documents() / "num.data"), "f<=>0.3~t<=>plain text~");
 
+  // An absent value leaves no record, so nothing reads back as the text "nil".
+  load_save::Save({{"gone", nullptr}, {"o", {{"i", nullptr}, {"j", 2}}}}, "absent.data");
+  EXPECT_EQ(slurp(documents() / "absent.data"), "o:j<=>2~");
+  EXPECT_EQ(load_save::Load("absent.data").value(), (Json{{"o", {{"j", 2}}}}));
+
   platform::log::clear();
   EXPECT_FALSE(load_save::Load("missing.data"));
   EXPECT_TRUE(platform::log::contains("No data to load yet."));
