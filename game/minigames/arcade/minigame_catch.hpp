@@ -43,7 +43,9 @@ class Catch : public lib_object::DisplayObject {
   void set_eyes_target(const NodePtr& object);
   void pause_callback();
   void continue_callback();
-  void death_callback(const nlohmann::json& = nullptr) {}  // no time bar
+  // The end of the round, the interface's death call as well: the round
+  // ends after `delay` ms (at once without a number).
+  void death_callback(const nlohmann::json& delay = nullptr) { end_round(delay.is_number() ? delay.get<double>() : 0); }
   void end_round(double delay);
   void frame();
   bool touch(const platform::display::TouchEvent& e);
