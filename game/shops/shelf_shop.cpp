@@ -372,7 +372,8 @@ bool ShelfShop::control_touch(const pd::TouchEvent& e, const pd::NodePtr& contro
   platform::input::set_focus(nullptr, e.id);
   Press p = *press_;
   press_.reset();
-  const bool acts = (e.phase == "ended" || acts_on_cancel()) && (acts_only_near() ? near : near || p.pressed);
+  // Mended: a touch the system cancels only lets go; it buys and unlocks nothing.
+  const bool acts = e.phase == "ended" && (acts_only_near() ? near : near || p.pressed);
   if (acts) act(*item, control, false);
   // The item may have changed (a lock turned into a price).
   if (ShelfItem* again = find(key)) press(highlight_of(*again, control), false);

@@ -100,8 +100,6 @@ class ShelfShop : public lib_object::DisplayObject {
   // acts (with whether it came through the price tag).
   void attach_touch(const platform::display::NodePtr& control, const std::string& key);
   virtual void act(ShelfItem& item, const platform::display::NodePtr& control, bool through_tag) = 0;
-  // Whether a cancelled touch may still act, or only releases.
-  virtual bool acts_on_cancel() const { return true; }
   // Whether a touch acts only when it ends within 25 points of the control's centre.
   virtual bool acts_only_near() const { return false; }
   // The control a touch on `control` presses.
@@ -145,8 +143,6 @@ class FoodShop : public ShelfShop {
   void add_item_to_bag(const std::string& key, const Json& how);
   platform::display::NodePtr new_picture(const ShelfItem& item) override;
   void act(ShelfItem& item, const platform::display::NodePtr& control, bool through_tag) override;
-  // Mended: a touch the system cancels only lets go; it buys and unlocks nothing.
-  bool acts_on_cancel() const override { return false; }
   void start_video_offer(const std::string& key);
 };
 std::shared_ptr<FoodShop> new_shop_food();
@@ -160,7 +156,6 @@ class PotionShop : public ShelfShop {
   platform::display::NodePtr new_picture(const ShelfItem& item) override;
   void act(ShelfItem& item, const platform::display::NodePtr& control, bool through_tag) override;
   platform::display::NodePtr highlight_of(const ShelfItem& item, const platform::display::NodePtr& control) const override;
-  bool acts_on_cancel() const override { return false; }
   void start_video_offer(const std::string& key);
 };
 std::shared_ptr<PotionShop> new_shop_potions();

@@ -39,7 +39,6 @@ class PhoneShop : public ShelfShop {
   platform::display::NodePtr highlight_of(const ShelfItem&, const platform::display::NodePtr& control) const override {
     return control;
   }
-  bool acts_on_cancel() const override { return false; }
   bool acts_only_near() const override { return true; }
 };
 std::shared_ptr<PhoneShop> new_shop_phones();
