@@ -171,7 +171,7 @@ void Furniture::open(bool on, const NodePtr& part) {
 bool Furniture::touch(const TouchEvent& e) {
   if (!enabled) return false;
   auto target = e.target.lock();
-  // A locked part (a freezer at work) lets touches through.
+  // Kept: the oven and the fridge lock an open door this way, so a touch reaches the food behind it.
   if (target && target->fields.value("locked", false)) return false;
   if (e.phase == "began") {
     if (!variant_.value("is_custom", false)) {

@@ -33,8 +33,7 @@ void mask_with_cover(Node& layer) {
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
   auto tex = pd::load_texture(kRecycle + (hd ? "window_cover_mask-hd.png" : "window_cover_mask.png"));
   layer.set_mask(tex);
-  // Mask scales count in the file's pixels; our textures already measure an
-  // "-hd" file in points.
+  // A platform stand-in: a mask texture already counts its pixels per point, so the half scale of the "-hd" mask is undone by its pixel scale.
   if (auto* m = layer.mask_props()) m->xScale = m->yScale = (hd ? 0.5f : 1.0f) * tex->pixel_scale;
 }
 
@@ -231,6 +230,7 @@ bool Window::touch(const TouchEvent& e) {
       w->add_transition("cover", w->item_of("cover"), down);
     };
     if (blind) add_transition("cover", blind, up);
+    // A platform stand-in: the event bus carries JSON, so the blind and the window travel by name and slot key.
     platform::input::bus().dispatch("nosing", {{"target", "cover"}, {"item", fields.value("idx", name)}});
     if (!lib_stats::store().friend_mode) {
       const float light = get_light();
