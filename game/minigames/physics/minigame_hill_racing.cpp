@@ -45,6 +45,9 @@ constexpr const char* kTag = "MINIGAME-HILL-RACING";
 constexpr float kTurnUnit = 0.004f;
 
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
+// The game object's own lines (built, destroyed) go through the scene's printer; the notices of a real fault above
+// are always kept.
+void print(const std::string& message) { minigame_scene_template::game_debug("minigame_hill_racing", message); }
 std::string img(const std::string& file) { return std::string(kFolder) + file; }
 
 const Fraction& game_fraction() {
@@ -392,7 +395,7 @@ class HillRacing : public lib_object::DisplayObject {
     auto w = weak();
     add_frame_listener();
     idle_loop.start("hill_idle", -1, 1.0);
-    debug("new_hill_racing_minigame()");
+    print("new_hill_racing_minigame()");
   }
 
   void add_frame_listener() {
@@ -1415,7 +1418,7 @@ class HillRacing : public lib_object::DisplayObject {
   }
 
   void teardown() {
-    debug("Destroy hill racing minigame");
+    print("Destroy hill racing minigame");
     // Sent on every visit, an empty one too, so the service sees each drive. The game object is made with the
     // scene and destroyed with it, so its teardown is the scene's destroy.
     if (startup_globals().gamenetworks) lib_gamenetworks::increment_achievement("achievement_car_driver", fuel_cans);

@@ -255,7 +255,8 @@ TEST_F(MinigameTest, GameObjectLinesGoThroughTheScenePrinter) {
     const char* built;
     const char* destroyed;
   } cases[] = {{"minigame_solitaire", "MINIGAME SOLITAIRE(", "Destroy solitaire minigame"},
-               {"minigame_trampoline", "MINIGAME-TRAMPOLINE (", "Destroy trampoline minigame"}};
+               {"minigame_trampoline", "MINIGAME-TRAMPOLINE (", "Destroy trampoline minigame"},
+               {"minigame_hill_racing", "MINIGAME-HILL-RACING (", "Destroy hill racing minigame"}};
   for (const auto& c : cases) {
     settings::set("debug", true);
     platform::log::clear();
