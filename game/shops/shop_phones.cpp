@@ -32,6 +32,7 @@ double number_of(const Json& def, const char* key, double otherwise) {
 }
 
 int chosen(const char* type) {
+  // Mended: a stored 0 or less names no item (the pet's look shows phone 1 for it); the shop takes the first as the choice.
   const std::optional<int> id = whole_of(lib_stats::get_character_data(type, true));
   return id && *id > 0 ? *id : 1;
 }
@@ -80,6 +81,7 @@ void PhoneShop::init_items_scroll(int row, const Json& list, const std::string& 
     item.def = def;
     item.key = type + "_" + std::to_string(item.id);
     item.price = price_of(def);
+    // Mended: an entry without a valid price could be neither bought nor shown on the button; it stays off the shelf.
     if (!item.price) continue;
     const float h = static_cast<float>(number_of(def, "h", 60));
     // A shadow_off of false (as the table writes "none") counts as 0.
