@@ -40,7 +40,9 @@ def scenery():
     # period of a wave, so the right edge meets the next copy's left edge, and
     # only the ridge is outlined (the sides would stand up where copies meet).
     w, h = 704, 125
-    wave = lambda a: 44 - 20 * math.sin(a + 0.4) - 13 * math.sin(2 * a + 2.2) - 5 * math.sin(3 * a + 1)
+    # Its dips stay above the middle row's bottom edges (195 on the screen; the
+    # strip's top lies at 147.5), so no sky shows under those hills.
+    wave = lambda a: 26 - 12 * math.sin(a + 0.4) - 7.8 * math.sin(2 * a + 2.2) - 3 * math.sin(3 * a + 1)
     ridge = ["%g %.2f" % (x, wave(2 * math.pi * x / w)) for x in range(0, w + 1, 8)]
     S.write(F + "hr_parallax_hill_1.png",
             S.doc(w, h, [S.path("M0 %g L%s L%g %g Z" % (h, " L".join(ridge), w, h), "#8fd07f", None, 0),
