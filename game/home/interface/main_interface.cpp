@@ -7,6 +7,7 @@
 #include "game/ui/dialog_frame.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/edit_sticks.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
@@ -91,8 +92,8 @@ void MainInterface::enable(bool on) {
       else if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(node)) b->set_enabled(on);
       else if (auto bar = std::dynamic_pointer_cast<ShopMenu>(node)) bar->enable(on);
       else if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(node)) gauges->enable(on);
-      // Kept: the edit sticks and their price button lock themselves while a
-      // stick's bar slides; the blocker covers them while the HUD is off.
+      else if (auto stick = std::dynamic_pointer_cast<EditButton>(node)) stick->enable(on);
+      else if (auto price = std::dynamic_pointer_cast<PriceButton>(node)) price->enable(on);
     }
   }
   // The purse of a friend's home is not the player's to spend.

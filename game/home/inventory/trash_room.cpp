@@ -77,6 +77,7 @@ void Room::load_trash() {
   if (friend_mode) return;
   const float yso = static_cast<float>(constants::number("y_safe_offset", -10));
   trash_min_y = 300 + yso;
+  // Mended: no cut by the screen bottom: on a screen short enough to need it, it fell below the band's top and turned the band upside down.
   trash_max_y = 305 + yso;
   Json record = lib_stats::get_game_data(trash_key());
   if (record.is_null()) return;

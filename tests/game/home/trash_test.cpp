@@ -53,6 +53,21 @@ TEST_F(TrashTest, TheBandAndTheEleventhPiece) {
   }
 }
 
+// A screen cut short above the band keeps the band as it is: new pieces still
+// lie between 290 and 295, not in a band turned upside down.
+TEST_F(TrashTest, AShortScreenKeepsTheBand) {
+  room->scr.bottom = 298;
+  room->load_trash();
+  EXPECT_FLOAT_EQ(room->trash_min_y, 290);
+  EXPECT_FLOAT_EQ(room->trash_max_y, 295);
+  ASSERT_EQ(room->add_trash(10), "trash_10");
+  const Json rec = game("livingroom_trash");
+  for (auto& [k, p] : rec.items()) {
+    EXPECT_GE(p["y"].get<float>(), 290) << k;
+    EXPECT_LE(p["y"].get<float>(), 295) << k;
+  }
+}
+
 TEST_F(TrashTest, LoadSortsAndRenumbers) {
   lib_stats::set_game_data("livingroom_trash", Json::parse(R"({
     "trash_7": {"x": 100, "y": 295, "r": 3, "xs": 1, "id": 2, "pos": 7},
