@@ -413,6 +413,7 @@ void CreativeView::create(const Json& creative, const Json& layout, const std::s
     const std::string type = f.text("type", "image");
     NodePtr obj;
     if (type == "control") {
+      // A platform stand-in: the view keeps its objects only in its layers, groups and items tables, so a control names one of those.
       const std::string registry = f.text("object");
       const Json* id = record::find(item, "object_id");
       lib_object::Registry<NodePtr>* reg = registry == "layers" ? &layers : registry == "groups" ? &groups
