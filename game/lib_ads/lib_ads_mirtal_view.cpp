@@ -28,6 +28,7 @@ constexpr double kBackKeyDelay = 1000;  // ms
 constexpr double kPulseTime = 750;      // ms each way
 // Template numbers beyond this are no sizes or positions of a screen (and
 // would not fit the display's floats).
+// Mended: such a number counts as missing, so one wild value cannot throw an object off to no place at all.
 constexpr double kLargest = 1e6;
 // The largest blur size an effect's parameters may give: half a wide screen or more.
 constexpr float kMaxBlur = 256;  // points
@@ -193,6 +194,7 @@ void apply_effect(pd::Node& node, const Json& effect, const Fields& f) {
 }
 
 // The properties a template may set on an object, each with its range.
+// Mended: a value out of its range (an alpha of 5, a scale of a million) is refused with a line instead of breaking the picture.
 void apply_custom_params(pd::Node& node, const Json& params, const Fields& f) {
   auto refuse = [&](const std::string& key, const Json& value) {
     f.wrong("custom_params." + key, "an allowed value", value);
@@ -413,6 +415,7 @@ void CreativeView::create(const Json& creative, const Json& layout, const std::s
     const std::string type = f.text("type", "image");
     NodePtr obj;
     if (type == "control") {
+      // A platform stand-in: the view keeps its objects only in its layers, groups and items tables, so a control names one of those.
       const std::string registry = f.text("object");
       const Json* id = record::find(item, "object_id");
       lib_object::Registry<NodePtr>* reg = registry == "layers" ? &layers : registry == "groups" ? &groups
@@ -803,6 +806,7 @@ std::shared_ptr<platform::display::Node> new_creative_view(const nlohmann::json&
     debug("ERROR: the creative has no assets; no view");
     return nullptr;
   }
+  // Mended: a view of no area is not built, so the request reports a creation error rather than showing nothing.
   if (!(W > 0 && H > 0) || !std::isfinite(W) || !std::isfinite(H)) {
     debug("ERROR: a view of " + record::number_text(W) + " by " + record::number_text(H) + " points cannot be built");
     return nullptr;

@@ -316,6 +316,7 @@ std::vector<Row> rows() {
     const Json v = lib_stats::get_game_data(id, true);
     r.curr_steps = v.is_number() ? v.get<double>() : 0;
     auto max = entry.find("max_steps");
+    // Mended: a max_steps of 0 or less counts as 1, so the bar's share never divides by nothing.
     r.max_steps = max != entry.end() && max->is_number() && max->get<double>() > 0 ? max->get<double>() : 1;
     auto idx = entry.find("name_index");
     const int i = idx != entry.end() && idx->is_number_integer() ? idx->get<int>() : 0;
