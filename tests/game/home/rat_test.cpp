@@ -305,3 +305,31 @@ TEST_F(RatTest, ActionsOfTheChaseAndThePetsEyes) {
   frame_step(5000);
   EXPECT_FALSE(room->rat());
 }
+
+// Edit mode can start while a finger holds the rat: the rat is disabled and
+// sent running, and the finger that lifts still lets it go.
+TEST_F(RatTest, ARatHeldWhenItIsDisabledIsLetGoWhenTheFingerLifts) {
+  for (const char* lift : {"ended", "cancelled"}) {
+    SCOPED_TRACE(lift);
+    auto r = bare_rat(200, 1, true);
+    int drops = 0;
+    r->options.pickup_callback = [] { return true; };
+    r->options.drop_callback = [&] { ++drops; };
+    r->run();
+    dice = {2000};
+    for (int i = 0; i < 3; ++i) tap_rat(r);
+    ASSERT_EQ(r->mode, "dizzy");
+    auto c = r->parent()->local_to_content(r->x, r->y - 10);
+    touch("began", c.x, c.y);
+    ASSERT_TRUE(r->carried());
+    r->enable(false);
+    r->speed = 700;
+    r->run();
+    touch(lift, c.x, c.y);
+    ++finger;
+    EXPECT_FALSE(r->carried());
+    EXPECT_FALSE(platform::physics::world().started()) << "the world it started stops";
+    EXPECT_EQ(drops, 1);
+    destroy_rats();
+  }
+}
