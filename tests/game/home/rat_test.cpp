@@ -31,6 +31,17 @@ class RatTest : public RoomTest {
     auto c = r->parent()->local_to_content(r->x, r->y - 10);
     tap(c.x, c.y);
   }
+  // Runs the rat, stuns it with three taps and takes it by the tail; returns
+  // where the finger holds it.
+  auto catch_rat(const std::shared_ptr<inv::Rat>& r) {
+    r->run();
+    dice = {2000};
+    for (int i = 0; i < 3; ++i) tap_rat(r);
+    EXPECT_EQ(r->mode, "dizzy");
+    auto c = r->parent()->local_to_content(r->x, r->y - 10);
+    touch("began", c.x, c.y);
+    return c;
+  }
   std::vector<std::shared_ptr<inv::Rat>> held;
   void destroy_rats() {
     for (auto& r : held) r->destroy();
@@ -119,12 +130,7 @@ TEST_F(RatTest, ACaughtRatHangsOnAJointAndDropsBackToItsLine) {
   bool asked = false;
   r->options.pickup_callback = [&] { return asked = true; };
   r->options.drop_callback = [&] { ++drops; };
-  r->run();
-  dice = {2000};
-  for (int i = 0; i < 3; ++i) tap_rat(r);
-  ASSERT_EQ(r->mode, "dizzy");
-  auto c = r->parent()->local_to_content(r->x, r->y - 10);
-  touch("began", c.x, c.y);
+  auto c = catch_rat(r);
   EXPECT_TRUE(asked);
   EXPECT_TRUE(r->carried());
   EXPECT_TRUE(platform::physics::world().started()) << "the rat starts the world it hangs in";
@@ -315,12 +321,7 @@ TEST_F(RatTest, ARatHeldWhenItIsDisabledIsLetGoWhenTheFingerLifts) {
     int drops = 0;
     r->options.pickup_callback = [] { return true; };
     r->options.drop_callback = [&] { ++drops; };
-    r->run();
-    dice = {2000};
-    for (int i = 0; i < 3; ++i) tap_rat(r);
-    ASSERT_EQ(r->mode, "dizzy");
-    auto c = r->parent()->local_to_content(r->x, r->y - 10);
-    touch("began", c.x, c.y);
+    auto c = catch_rat(r);
     ASSERT_TRUE(r->carried());
     r->enable(false);
     r->speed = 700;
