@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "platform/audio/audio.hpp"
+
 namespace test_wav {
 
 inline void put32(std::vector<char>& b, std::uint32_t v) {
@@ -18,6 +20,13 @@ inline void put32(std::vector<char>& b, std::uint32_t v) {
 inline void put16(std::vector<char>& b, std::uint16_t v) {
   b.push_back(static_cast<char>(v & 0xff));
   b.push_back(static_cast<char>(v >> 8));
+}
+
+// Whether a channel of the mixer plays the file at `path` now.
+inline bool playing(const std::filesystem::path& path) {
+  for (int c = 0; c <= 32; ++c)
+    if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path.string()) return true;
+  return false;
 }
 
 // Writes `path` (folders made) with `ms` of silence at 22050 Hz, 16-bit mono.

@@ -556,11 +556,7 @@ TEST_F(PotionScene, TheChalkboardColoursInPourOrderAndThePotionWaitsForTheStroke
   test_wav::write(wav, 60000);
   display_host::session()["sound"] = true;
   sounds::create().sounds["blackboard_write"] = platform::audio::load(wav.string());
-  auto writing = [path = wav.string()] {
-    for (int c = 0; c <= 32; ++c)
-      if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path) return true;
-    return false;
-  };
+  auto writing = [wav] { return test_wav::playing(wav); };
   auto board = s->board();
   ASSERT_TRUE(board);
   const int poured[] = {4, 1, 2};

@@ -967,11 +967,7 @@ TEST_F(HeadTools, ARollOnLetGoBeforeItsLastTickLeavesNoRollingLoop) {
   test_wav::write(wav, 20000);
   display_host::session()["sound"] = true;
   sounds::create().sounds["x_ray_roller_use"] = platform::audio::load(wav.string());
-  auto rolling = [path = wav.string()] {
-    for (int c = 0; c <= 32; ++c)
-      if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path) return true;
-    return false;
-  };
+  auto rolling = [wav] { return test_wav::playing(wav); };
   pick(*r1);
   const Vec2 at = hospital::to_screen(*g1);
   hold(*r1, at, 0, -120);

@@ -398,11 +398,7 @@ TEST_F(GolfScene, ABallLandingOnTheGrassSoundsByItsSpeedBeforeTheBounce) {
   go("minigame_golf");
   ASSERT_TRUE(wait_ready());
   sounds::create().sounds["golf_ball_floor"] = platform::audio::load(wav.string());
-  auto heard = [path = wav.string()] {
-    for (int c = 0; c <= 32; ++c)
-      if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path) return true;
-    return false;
-  };
+  auto heard = [wav] { return test_wav::playing(wav); };
   const auto s = snap();
   g::place_ball(game(), s.hole_x - 60, s.hole_y - 40, 0, 400);
   bool landed = false;
