@@ -75,6 +75,9 @@ bool Painting::touch(const TouchEvent& e) {
     if (r < 0) r += 360;
     if (r > 180 && r < 335) r = 335;
     else if (r > 25 && r < 180) r = 25;
+    // Mended: a finger crossing straight over the nail turns it by exactly 180, which neither limit
+    // caught, so the picture hung upside down; it stops at the limit of the side it was turned to.
+    else if (r == 180) r = rotation < 180 ? 25 : 335;
     rotation = r;
     angle_ = a;
     if (!sounded_ && ((r > 0.5f && r < 180) || (r > 180 && r < 359.5f))) {

@@ -234,6 +234,30 @@ TEST_F(SlotTest, PaintingSwingClampsAndSwingsBack) {
   pt->destroy();
 }
 
+// A finger that crosses straight over the nail in one move turns the painting
+// by exactly half a turn: it stops at the limit of the side it hung on.
+TEST_F(SlotTest, PaintingCrossedOverTheNailStopsAtALimit) {
+  struct Case {
+    float start, stops_at;
+  };
+  for (const Case c : {Case{0, 25}, Case{360, 335}}) {
+    SCOPED_TRACE(c.start);
+    inv::PaintingParams p;
+    p.x = 240;
+    p.y = 100;
+    auto pt = inv::new_painting(p);
+    pd::adopt(nullptr, pt);
+    pt->rotation = c.start;
+    const float ny = pt->y;
+    touch("began", 260, ny);
+    touch("moved", 220, ny);
+    EXPECT_FLOAT_EQ(pt->rotation, c.stops_at);
+    touch("ended", 220, ny);
+    ++finger;
+    pt->destroy();
+  }
+}
+
 TEST_F(SlotTest, SelfieRecordRedrawAndHostileFiles) {
   auto pet = make();
   pd::adopt(nullptr, pet);
