@@ -301,7 +301,7 @@ void Toilet::flies(bool on, bool silent) {
 bool Toilet::brush_touch(const TouchEvent& e) {
   auto brush = item_of("brush");
   if (!brush) return false;
-  // Mended: a brush disabled while held (edit mode opened under the finger) stayed where the
+  // Mended: a brush disabled while held (a launch link opening edit mode) stayed where the
   // finger left it and the pet kept watching it; the finger that holds it still lets it go.
   const bool lifted = (e.phase == "ended" || e.phase == "cancelled") && platform::input::focus(e.id) == brush;
   if ((!enabled || is_parking) && !lifted) return false;

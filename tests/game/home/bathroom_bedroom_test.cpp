@@ -284,8 +284,9 @@ TEST_F(BathroomTest, TheToiletBrushScrubsInsideTheOpenBowlAndFliesBackToItsCup) 
   EXPECT_FLOAT_EQ(brush->y, -6);
 }
 
-// Edit mode can start while a finger holds the brush: the finger that lifts
-// still sends it home, and the pet stops watching it.
+// Edit mode can start while a finger holds the brush (a launch link to the
+// furniture shop): the finger that lifts still sends it home, and the pet
+// stops watching it.
 TEST_F(BathroomTest, ABrushHeldWhenEditModeStartsGoesHomeWhenTheFingerLifts) {
   for (const char* lift : {"ended", "cancelled"}) {
     SCOPED_TRACE(lift);
