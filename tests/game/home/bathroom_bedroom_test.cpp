@@ -284,6 +284,38 @@ TEST_F(BathroomTest, TheToiletBrushScrubsInsideTheOpenBowlAndFliesBackToItsCup) 
   EXPECT_FLOAT_EQ(brush->y, -6);
 }
 
+// Edit mode can start while a finger holds the brush (a launch link to the
+// furniture shop): the finger that lifts still sends it home, and the pet
+// stops watching it.
+TEST_F(BathroomTest, ABrushHeldWhenEditModeStartsGoesHomeWhenTheFingerLifts) {
+  for (const char* lift : {"ended", "cancelled"}) {
+    SCOPED_TRACE(lift);
+    enter(10);
+    auto brush = toilet->item_of("brush");
+    ASSERT_TRUE(brush);
+    auto pet = sc->room->pet();
+    const auto grab = centre_of(brush);
+    const std::int64_t f = 93;
+    platform::input::touch("began", grab.x, grab.y, f, h->loop().now_ms());
+    h->frames(1);
+    platform::input::touch("moved", grab.x + 40, grab.y - 30, f, h->loop().now_ms());
+    h->frames(1);
+    ASSERT_EQ(pet->eyes_target(), brush);
+    sc->functions["edit"](true);
+    ASSERT_FALSE(toilet->enabled);
+    platform::input::touch(lift, grab.x + 40, grab.y - 30, f, h->loop().now_ms());
+    h->frames(1);
+    EXPECT_TRUE(platform::input::focus(f) != brush) << "the finger lets go";
+    EXPECT_TRUE(pet->eyes_target() != brush) << "the pet stops watching it";
+    h->advance(400);
+    EXPECT_FALSE(toilet->is_parking);
+    EXPECT_EQ(brush->parent(), (*toilet->layers)["brush"].get());
+    EXPECT_FLOAT_EQ(brush->x, -50);
+    EXPECT_FLOAT_EQ(brush->y, -6);
+    sc->functions["edit"](false);
+  }
+}
+
 // The buzzing starts half a second after the flies show, never twice, and not
 // at all when the smell goes before it.
 TEST_F(BathroomTest, TheFliesBuzzOnlyWhileShownAndASmellClearedAtOnceBuzzesNever) {
