@@ -184,18 +184,14 @@ int whole(const Json& j, const char* key, int otherwise = 0) {
 }
 using platform::text::text_of;
 
+// A food's id is its place in the food list, counted from 1; its `name_index` only picks its name,
+// and for some potions the two differ.
 const Json& food_def_of(int id) {
   static const Json none;
   const Json& defs = state_defs::table("items_def_food");
-  if (!defs.is_array()) return none;
-  for (std::size_t i = 0; i < defs.size(); ++i) {
-    const Json& d = defs[i];
-    const int own = d.is_object() && d.contains("name_index") && d["name_index"].is_number_integer()
-                        ? d["name_index"].get<int>()
-                        : static_cast<int>(i) + 1;
-    if (own == id) return d;
-  }
-  return none;
+  if (!defs.is_array() || id < 1 || id > static_cast<int>(defs.size())) return none;
+  const Json& d = defs[static_cast<std::size_t>(id - 1)];
+  return d.is_object() ? d : none;
 }
 
 // A price tag ("big") of the offer; its right edge is the tag's origin.
