@@ -288,6 +288,7 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   if (potion && !text_of(def, "img").empty())
     image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text_of(def, "img") + ".png", 72, 65);
   else if (!text_of(def, "image").empty())
+    // Mended: a picture given without its size is drawn at 60 x 60, so a large file cannot overflow the box.
     image = pd::new_image(d->front().get(), text_of(def, "image"), static_cast<float>(whole(def, "width", 60)),
                           static_cast<float>(whole(def, "height", 60)));
   if (image) {
@@ -315,6 +316,7 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
     price = add_tag(*d, "price_tag", pay_callback, " 1 ", cur, 30);
     if (image) image->y -= 5;
   } else {
+    // Mended: an offer that names no currency is priced in coins, so its tag has an icon and the opener can charge it.
     const std::string cur = text_of(def, "currency").empty() ? "coins" : text_of(def, "currency");
     price = add_tag(*d, "price_tag", pay_callback, " " + std::to_string(whole(def, "price")) + " ", cur, 30);
   }
