@@ -184,18 +184,14 @@ int whole(const Json& j, const char* key, int otherwise = 0) {
 }
 using platform::text::text_of;
 
+// A food's id is its place in the food list, counted from 1; its `name_index` only picks its name,
+// and for some potions the two differ.
 const Json& food_def_of(int id) {
   static const Json none;
   const Json& defs = state_defs::table("items_def_food");
-  if (!defs.is_array()) return none;
-  for (std::size_t i = 0; i < defs.size(); ++i) {
-    const Json& d = defs[i];
-    const int own = d.is_object() && d.contains("name_index") && d["name_index"].is_number_integer()
-                        ? d["name_index"].get<int>()
-                        : static_cast<int>(i) + 1;
-    if (own == id) return d;
-  }
-  return none;
+  if (!defs.is_array() || id < 1 || id > static_cast<int>(defs.size())) return none;
+  const Json& d = defs[static_cast<std::size_t>(id - 1)];
+  return d.is_object() ? d : none;
 }
 
 // A price tag ("big") of the offer; its right edge is the tag's origin.
@@ -292,6 +288,7 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   if (potion && !text_of(def, "img").empty())
     image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text_of(def, "img") + ".png", 72, 65);
   else if (!text_of(def, "image").empty())
+    // Mended: a picture given without its size is drawn at 60 x 60, so a large file cannot overflow the box.
     image = pd::new_image(d->front().get(), text_of(def, "image"), static_cast<float>(whole(def, "width", 60)),
                           static_cast<float>(whole(def, "height", 60)));
   if (image) {
@@ -319,6 +316,7 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
     price = add_tag(*d, "price_tag", pay_callback, " 1 ", cur, 30);
     if (image) image->y -= 5;
   } else {
+    // Mended: an offer that names no currency is priced in coins, so its tag has an icon and the opener can charge it.
     const std::string cur = text_of(def, "currency").empty() ? "coins" : text_of(def, "currency");
     price = add_tag(*d, "price_tag", pay_callback, " " + std::to_string(whole(def, "price")) + " ", cur, 30);
   }

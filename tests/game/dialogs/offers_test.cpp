@@ -284,6 +284,30 @@ TEST_F(Offers, RewardForVideoBadgeCloseRecordAndTheTagLeftToTheOpener) {
             (std::vector<Json>{Json{{"log_video_dialog_event_clicked", "video watched"}}}));
 }
 
+// The item id is the food's place in the food list; for several potions the
+// place of their name differs, and the dialog must still show the potion it
+// gives, set off by its own kind.
+TEST_F(Offers, RewardForVideoShowsThePotionOfItsIdWhereItsNameSitsElsewhere) {
+  auto& h = open("home_kitchen");
+  const struct {
+    int id;
+    const char* img;
+    float x;
+  } cases[] = {{56, "orange_potion", 9}, {61, "tail_potion", 9}, {60, "rainbow_potion", 9}, {98, "head_potion", 9},
+               {50, "sleep_potion", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    h.show_reward_for_video_dialog(true, recorder(), {{"dialog_type", "rewarded_potions"}, {"item_id", c.id}});
+    frame_step(300);
+    auto image = std::dynamic_pointer_cast<platform::display::Image>(item("item_image"));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->texture(), nullptr);
+    EXPECT_NE(image->texture()->file.find(std::string("/") + c.img + ".png"), std::string::npos) << image->texture()->file;
+    EXPECT_FLOAT_EQ(image->x, c.x);
+    h.destroy_popup();
+  }
+}
+
 TEST_F(Offers, LockedPricesBothWays) {
   struct Case {
     double coins;
