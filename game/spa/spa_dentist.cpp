@@ -493,7 +493,9 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
   }
   // Mended: drawn along only by its gap to the hook, a stain rubbed over sat on the hook's lowest point and never came
   // off; each stroke of the hook in the stain's direction wears it by the stroke's length, as one long pull does, and
-  // by at most 7, so that it still takes two strokes.
+  // by at most 7, so that it still takes two strokes. Worn rather than carried, the stain does not ride on the hook,
+  // so a stroke counts on either side of the stain's middle: a hook set on its far half would otherwise wear nothing
+  // until it had passed the middle, and strokes of a few points never do.
   const bool scrapes = (t.pos > 0 && y > prev_y) || (t.pos < 0 && y < prev_y);
   if (!scrapes) return false;
   const float stroke = std::abs(img->parent()->content_to_local(p.x, p.y).y - img->parent()->content_to_local(p.x, p.y - (y - prev_y)).y);
