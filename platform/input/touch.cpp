@@ -20,6 +20,8 @@ namespace {
 struct Finger {
   float xStart = 0, yStart = 0;
   double began = 0;
+  float x = 0, y = 0;  // where it was last
+  double last = 0;
 };
 struct State {
   std::map<std::int64_t, display::WeakNode> focus;
@@ -81,7 +83,11 @@ void touch(const std::string& phase, float x, float y, std::int64_t id, double t
   } else if (!s.fingers.count(id)) {
     return;  // a finger we never saw begin (or ignored)
   }
-  Finger f = s.fingers[id];
+  Finger& held = s.fingers[id];
+  held.x = x;
+  held.y = y;
+  held.last = time_ms;
+  Finger f = held;
   TouchEvent e;
   e.phase = phase;
   e.x = x;
@@ -149,6 +155,11 @@ display::NodePtr focus(std::int64_t id) {
   State& s = st();
   if (auto it = s.focus.find(id); it != s.focus.end()) return it->second.lock();
   return s.focus_all_set ? s.focus_all.lock() : nullptr;
+}
+
+void cancel_touches() {
+  std::vector<std::pair<std::int64_t, Finger>> down(st().fingers.begin(), st().fingers.end());
+  for (const auto& [id, f] : down) touch("cancelled", f.x, f.y, id, f.last);
 }
 
 void set_multitouch(bool on) { st().multitouch = on; }

@@ -21,6 +21,9 @@ void touch(const std::string& phase, float x, float y, std::int64_t id, double t
 // Focus for one finger (or for every finger when id is -1); null releases.
 void set_focus(const display::NodePtr& node, std::int64_t id = -1);
 display::NodePtr focus(std::int64_t id);
+// Ends every finger that is down with a "cancelled" phase where it last was,
+// as the system does when it takes the touches away.
+void cancel_touches();
 void set_multitouch(bool on);
 bool multitouch();
 

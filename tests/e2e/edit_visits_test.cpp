@@ -17,6 +17,38 @@ class EditAndVisits : public e2e::Case {
   }
 };
 
+// A link to the furniture shop opened while a finger holds the sponge: the
+// sponge goes back to its place before edit mode switches it off, and after
+// edit mode it is taken again.
+TEST_F(EditAndVisits, ALinkToTheFurnitureShopUnderAHeldSpongeLetsItGo) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 10 report " + file("rest.json") + "\n"
+                        "at 20 touch began node bathroom_sponge\n"
+                        "at 30 touch moved node bathroom_sponge 30 -40\n"
+                        "at 40 report " + file("held.json") + "\n"
+                        "at 50 open-url pomsi://open?scene=bathroom&action=shop&kind=furniture\n"
+                        "at 120 report " + file("edit.json") + "\n"
+                        "at 130 touch ended 300 120\n"
+                        "at 140 tap-node button_close\n"
+                        "at 180 report " + file("closed.json") + "\n"
+                        "at 190 touch began node bathroom_sponge\n"
+                        "at 200 touch moved node bathroom_sponge 30 -40\n"
+                        "at 210 report " + file("again.json") + "\n"
+                        "at 220 touch ended node bathroom_sponge\n"
+                        "at 260 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto at = [&](const char* f) { return e2e::node(e2e::read_json(file(f)), "bathroom_sponge"); };
+  const Json rest = at("rest.json"), held = at("held.json"), edit = at("edit.json"), again = at("again.json");
+  ASSERT_TRUE(rest.is_object() && held.is_object() && edit.is_object() && again.is_object());
+  EXPECT_NE(held["y"], rest["y"]) << "the finger carries the sponge";
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("edit.json")), "button_edit").is_object()) << "edit mode is on";
+  EXPECT_EQ(edit["x"], rest["x"]) << "the sponge is back in its place";
+  EXPECT_EQ(edit["y"], rest["y"]);
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("closed.json")), "button_edit").is_null()) << "edit mode is over";
+  EXPECT_NE(again["y"], rest["y"]) << "the sponge is taken again";
+}
+
 TEST_F(EditAndVisits, EditSticksTheWheelToyTheGiftBoxAndAFriendsHome) {
   videos_ready();
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});

@@ -328,6 +328,9 @@ bool MainInterface::_button_handler(Json& event) {
         cur->call("on_bbl_speech", target.value("scene_params", Json()));
     }
   } else if (name == "button_buy") {
+    // Mended: the shops and edit mode can open under a finger (a launch link); only dropping its focus
+    // left whatever it held (a towel, the rat) stuck in the air, so that finger lets go of it first.
+    platform::input::cancel_touches();
     platform::input::set_focus(nullptr);
     show_buy_more_dialog(false);
     fl.shop_mode = true;

@@ -300,11 +300,7 @@ void Toilet::flies(bool on, bool silent) {
 
 bool Toilet::brush_touch(const TouchEvent& e) {
   auto brush = item_of("brush");
-  if (!brush) return false;
-  // Mended: a brush disabled while held (a launch link opening edit mode) stayed where the
-  // finger left it and the pet kept watching it; the finger that holds it still lets it go.
-  const bool lifted = (e.phase == "ended" || e.phase == "cancelled") && platform::input::focus(e.id) == brush;
-  if ((!enabled || is_parking) && !lifted) return false;
+  if (!enabled || is_parking || !brush) return false;
   auto front = layer_of(*this, "front");
   const float rim = -bowl_h;
   if (e.phase == "began") {

@@ -11,6 +11,8 @@
 #include "game/display/lib_object_position.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/popups.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/audio/audio.hpp"
@@ -46,6 +48,19 @@ class BathroomTest : public RoomSceneTest {
   int count(const std::string& action) {
     auto a = heard_actions();
     return static_cast<int>(std::count(a.begin(), a.end(), action));
+  }
+  // The HUD's shop button, as a launch link to the furniture shop presses it, and the way back.
+  void open_furniture_mode() {
+    home_lib_interface::module().main_interface->button_handler({{"target", {{"name", "button_buy"}}}});
+    h->advance(600);
+    ASSERT_TRUE(home_lib_interface::flags().edit_mode);
+  }
+  void close_furniture_mode() {
+    auto& hud = *home_lib_interface::module().main_interface;
+    hud.end_shop_menu();
+    hud.end_edit_mode();
+    hud.end_shop_mode();
+    h->advance(600);
   }
 };
 
@@ -284,35 +299,62 @@ TEST_F(BathroomTest, TheToiletBrushScrubsInsideTheOpenBowlAndFliesBackToItsCup) 
   EXPECT_FLOAT_EQ(brush->y, -6);
 }
 
-// Edit mode can start while a finger holds the brush (a launch link to the
-// furniture shop): the finger that lifts still sends it home, and the pet
-// stops watching it.
-TEST_F(BathroomTest, ABrushHeldWhenEditModeStartsGoesHomeWhenTheFingerLifts) {
-  for (const char* lift : {"ended", "cancelled"}) {
-    SCOPED_TRACE(lift);
-    enter(10);
-    auto brush = toilet->item_of("brush");
-    ASSERT_TRUE(brush);
-    auto pet = sc->room->pet();
-    const auto grab = centre_of(brush);
-    const std::int64_t f = 93;
-    platform::input::touch("began", grab.x, grab.y, f, h->loop().now_ms());
+// The shop button pressed under a finger (a launch link) lets go whatever that
+// finger holds before edit mode switches it off, and the finger lifting later
+// changes nothing: the toilet brush flies home and the pet stops watching it,
+// each hand tool goes back to rest.
+TEST_F(BathroomTest, ABrushHeldWhenEditModeStartsGoesHomeAtOnce) {
+  enter(10);
+  auto brush = toilet->item_of("brush");
+  ASSERT_TRUE(brush);
+  auto pet = sc->room->pet();
+  const auto grab = centre_of(brush);
+  const std::int64_t f = 93;
+  platform::input::touch("began", grab.x, grab.y, f, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("moved", grab.x + 40, grab.y - 30, f, h->loop().now_ms());
+  h->frames(1);
+  ASSERT_EQ(pet->eyes_target(), brush);
+  open_furniture_mode();
+  ASSERT_FALSE(toilet->enabled);
+  EXPECT_TRUE(platform::input::focus(f) != brush) << "the finger lets go";
+  EXPECT_TRUE(pet->eyes_target() != brush) << "the pet stops watching it";
+  EXPECT_FALSE(toilet->is_parking);
+  EXPECT_EQ(brush->parent(), (*toilet->layers)["brush"].get());
+  EXPECT_FLOAT_EQ(brush->x, -50);
+  EXPECT_FLOAT_EQ(brush->y, -6);
+  platform::input::touch("ended", grab.x + 40, grab.y - 30, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_FLOAT_EQ(brush->x, -50);
+  close_furniture_mode();
+  EXPECT_TRUE(toilet->enabled);
+}
+
+TEST_F(BathroomTest, AHandToolHeldWhenEditModeStartsIsLetGoAtOnce) {
+  enter(10);
+  std::int64_t f = 190;
+  for (const char* kind : {"brush", "sponge", "towel", "toothbrush"}) {
+    SCOPED_TRACE(kind);
+    sc->room->pet()->x = 60;  // out of the finger's way
+    auto tool = std::dynamic_pointer_cast<inv::BathroomTool>(sc->room->item(kind));
+    ASSERT_TRUE(tool);
+    const bool hand_taken = std::string(kind) == "towel" || std::string(kind) == "toothbrush";
+    const auto c = centre_of((*tool->items)[hand_taken ? "hand" : "rest"]);
+    platform::input::touch("began", c.x, c.y, ++f, h->loop().now_ms());
+    h->advance(200);
+    platform::input::touch("moved", c.x + 30, c.y - 40, f, h->loop().now_ms());
     h->frames(1);
-    platform::input::touch("moved", grab.x + 40, grab.y - 30, f, h->loop().now_ms());
+    ASSERT_TRUE(tool->active) << "taken by the finger";
+    open_furniture_mode();
+    EXPECT_TRUE(platform::input::focus(f) != tool->target) << "the finger lets go";
+    EXPECT_FALSE(tool->active) << "back at rest";
+    EXPECT_FALSE(tool->is_parking);
+    platform::input::touch("ended", c.x + 30, c.y - 40, f, h->loop().now_ms());
     h->frames(1);
-    ASSERT_EQ(pet->eyes_target(), brush);
-    sc->functions["edit"](true);
-    ASSERT_FALSE(toilet->enabled);
-    platform::input::touch(lift, grab.x + 40, grab.y - 30, f, h->loop().now_ms());
-    h->frames(1);
-    EXPECT_TRUE(platform::input::focus(f) != brush) << "the finger lets go";
-    EXPECT_TRUE(pet->eyes_target() != brush) << "the pet stops watching it";
-    h->advance(400);
-    EXPECT_FALSE(toilet->is_parking);
-    EXPECT_EQ(brush->parent(), (*toilet->layers)["brush"].get());
-    EXPECT_FLOAT_EQ(brush->x, -50);
-    EXPECT_FLOAT_EQ(brush->y, -6);
-    sc->functions["edit"](false);
+    EXPECT_FALSE(tool->active);
+    close_furniture_mode();
+    EXPECT_TRUE(tool->enabled);
+    ASSERT_TRUE(sc->room->pet()) << "back in the room";
   }
 }
 
@@ -422,6 +464,7 @@ TEST_F(BathroomTest, EachHandToolDraggedUpStaysBelowAShownAdBanner) {
     const auto c = centre_of((*tool->items)[hand_taken ? "hand" : "rest"]);
     platform::input::touch("began", c.x, c.y, ++f, h->loop().now_ms());
     h->advance(200);  // the in-hand look has settled
+    { auto fo = platform::input::focus(f); printf("DBG1 focus=%s vis=%d\n", fo ? fo->name.c_str() : "none", tool->target->isVisible); }
     ASSERT_TRUE(tool->active) << "taken by the finger";
     platform::input::touch("moved", c.x, 2, f, h->loop().now_ms());
     h->frames(1);
