@@ -219,7 +219,6 @@ struct Emit {
 };
 constexpr Emit kSparkle{"SparkleEmmiter", "ShineEnd"}, kDrops{"WaterEmmiter", "WaterParticles"},
     kBubbles{"BTH_E_BUBBLES2", "BTH_P_BUBBLES2"}, kSparks{"BTH_E_BUBBLES_SPARK2", "BTH_P_BUBBLES_SPARK2"};
-constexpr Emit kSinkEmitters[] = {kSparkle, kDrops, kBubbles, kSparks};
 
 class Sink : public DisplayObject {
  public:
@@ -837,11 +836,8 @@ class SinkScene : public platform::scene::Scene {
 
   void hide(const std::string& phase) override {
     if (phase == "will") {
-      // Kept: the hidden main interface keeps its own emitters (the need bars' "UI_E_PROGRESS"); only the sink's go.
-      for (const Emit& e : kSinkEmitters) {
-        pp::delete_emitter(e.emitter);
-        pp::delete_type(e.type);
-      }
+      // Every emitter and type goes; the HUD makes its bar's sparkles afresh on its next move.
+      pp::cleanup();
       is_loaded_ = false;
       if (both_clean()) {
         bus().dispatch("mood_override", Json::object());

@@ -92,7 +92,7 @@ class SinkSceneTest : public RoomSceneTest {
   }
 };
 
-TEST_F(SinkSceneTest, AFullWashIsRewardedOnceAndTheHudsEmittersStay) {
+TEST_F(SinkSceneTest, AFullWashIsRewardedOnceAndTheHudSparklesAgainAfterIt) {
   record("mood_override");
   auto hud_type = platform::particles::create_type("HUD_P_SPARKLE", platform::particles::TypeSettings{});
   auto hud_emitter = platform::particles::create_emitter("HUD_E_SPARKLE");
@@ -116,9 +116,16 @@ TEST_F(SinkSceneTest, AFullWashIsRewardedOnceAndTheHudsEmittersStay) {
   EXPECT_EQ(count("stats_update", "action", "hands_washed"), 1);
   EXPECT_EQ(game("sink_last_wash"), now);
   EXPECT_FALSE(platform::particles::find_emitter("SparkleEmmiter")) << "the close-up's own emitters go";
-  EXPECT_TRUE(platform::particles::find_emitter("HUD_E_SPARKLE")) << "what outlives the scene keeps its emitters";
-  EXPECT_TRUE(platform::particles::find_type("HUD_P_SPARKLE"));
+  EXPECT_FALSE(platform::particles::find_emitter("HUD_E_SPARKLE")) << "leaving clears the whole particle library";
+  EXPECT_FALSE(platform::particles::find_type("HUD_P_SPARKLE"));
   EXPECT_FALSE(platform::physics::world().running()) << "the world it started is stopped";
+  // The HUD, shown again in the bathroom, makes its bar's sparkles afresh.
+  ASSERT_TRUE(home_lib_interface::module().main_interface);
+  lib_stats::store().updates_disabled = true;
+  home_lib_interface::set_level(std::nullopt, 60);
+  auto sparkles = platform::particles::find_emitter("UI_E_PROGRESS");
+  ASSERT_TRUE(sparkles);
+  EXPECT_TRUE(sparkles->is_active());
   (void)hud_type;
   (void)hud_emitter;
 }
