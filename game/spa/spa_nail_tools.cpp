@@ -579,6 +579,7 @@ double CareTool::fix_rotation(double angle, bool only_value, float, float, bool)
   const float s = r > 75 ? -1.0f : 1.0f;
   if (only_value) return r;
   aim(r);
+  lift_side = s;
   if (auto g = group("tool")) g->xScale = s;
   return r;
 }
@@ -590,14 +591,15 @@ float CareTool::side() const {
 
 void CareTool::on_pick_up(float px, float py, std::function<void()> callback, std::optional<double> angle) {
   const double r = angle ? fix_rotation(*angle, true, 0, 0) : 45;
-  const float s = angle && r > 75 ? -1.0f : 1.0f;
+  lift_side = angle && r > 75 ? -1.0f : 1.0f;
   const auto l = content_to_local(px, py);
   auto weak = weak_of(*this);
   auto front = layer("front");
-  lift(front, 150, l.x + grab_x, l.y + grab_y, r, [weak, s, callback] {
+  lift(front, 150, l.x + grab_x, l.y + grab_y, r, [weak, callback] {
     auto t = weak.lock();
     if (!t) return;
-    if (auto g = t->group("tool")) g->xScale = s;
+    // Mended: a finger crossing the fan's middle during the lift ends on the side of its last move, not its first.
+    if (auto g = t->group("tool")) g->xScale = t->lift_side;
     if (callback) callback();
     if (auto f = t->layer("front")) f->rotation = static_cast<float>(wrap360(f->rotation));
   });

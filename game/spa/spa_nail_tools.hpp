@@ -168,6 +168,7 @@ class CareTool : public NailTool {
   int particle_delay_counter = 0;
   int dust_bursts = 0;  // bursts thrown so far
   float last_dust_y = 0;
+  float lift_side = 1;  // the side the tool takes when its lift ends
   bool has_fix_rotation() const override { return true; }
   double fix_rotation(double angle, bool only_value, float x, float y, bool force = false) override;
   void on_pick_up(float x, float y, std::function<void()> callback, std::optional<double> angle) override;

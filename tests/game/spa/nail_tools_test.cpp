@@ -174,6 +174,14 @@ TEST_F(NailToolsTest, CareToolsLeanByTheFanAngleAndTheFileThrowsDustEverySixthMo
   h->advance(200);
   EXPECT_NEAR(file->layer("front")->rotation, 85, 1e-3);
   EXPECT_EQ(file->side(), -1);
+  // A finger that crosses the fan's middle while the lift runs: the tool ends on the side of the last move.
+  auto polisher = keep(sn::new_tool({.x = 230, .y = 250, .group = home.get(), .id = 3}));
+  polisher->on_pick_up(230, 250, nullptr, 0);
+  h->advance(50);
+  polisher->fix_rotation(10, false, 0, 0);
+  h->advance(200);
+  EXPECT_NEAR(polisher->layer("front")->rotation, 85, 1e-3);
+  EXPECT_EQ(polisher->side(), -1);
   // Dust on the 6th, 12th, ... move over a nail; the release starts the count again.
   for (int i = 1; i <= 12; ++i) {
     file->on_cleaning(true, 2);
