@@ -84,10 +84,12 @@ bool Button::touch(const pd::TouchEvent& e) {
     set_active(inside);
     return true;
   }
+  if (e.phase != "ended" && e.phase != "cancelled") return true;
   platform::input::set_focus(nullptr, e.id);
   focused_ = false;
   set_active(false);
-  if (!inside) return true;
+  // Mended: a touch the system cancels only lets go; only a finger lifted on the button opens the list.
+  if (e.phase == "cancelled" || !inside) return true;
   enabled = false;
   if (auto* s = sounds::manager()) s->play_sound("button_sound");
   auto p = std::make_shared<ui_effects::BounceParams>();

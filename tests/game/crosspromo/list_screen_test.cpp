@@ -335,6 +335,31 @@ TEST_F(ListScreen, TheButtonFollowsTheRemoteSwitchCarriesTheNewMarkAndOpensOneSc
   b->destroy();
 }
 
+// A touch the system cancels on the button (an edge swipe, a call) opens
+// nothing and leaves the button taking taps; a finger lifted there opens the list.
+TEST_F(ListScreen, OnlyAFingerLiftedOnTheButtonOpensTheList) {
+  stored(Json::array({game("1", "farm")}));
+  auto b = v3::new_crosspromo_button();
+  platform::display::stage().root().insert(b);
+  ASSERT_TRUE(b->isVisible);
+  struct Case {
+    const char* end;
+    bool opens;
+  } cases[] = {{"cancelled", false}, {"ended", true}};
+  std::int64_t finger = 9500;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    platform::input::touch("began", b->x, b->y, ++finger, 0);
+    h->frames(1);
+    platform::input::touch(c.end, b->x, b->y, finger, 0);
+    h->advance(800);
+    EXPECT_EQ(static_cast<bool>(v3::crosspromo_obj()), c.opens);
+    EXPECT_EQ(analytics("crosspromo_v3_opened").size(), c.opens ? 1u : 0u);
+    EXPECT_TRUE(b->enabled);
+  }
+  b->destroy();
+}
+
 TEST_F(ListScreen, ASpoiledListFileIsNamedAndAskedAgain) {
   fs::write_file(v3::kListFile, fs::Folder::Documents, "[{\"app_id\": ");
   fs::write_file(v3::kVersionFile, fs::Folder::Documents, "7");
