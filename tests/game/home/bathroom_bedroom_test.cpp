@@ -464,7 +464,6 @@ TEST_F(BathroomTest, EachHandToolDraggedUpStaysBelowAShownAdBanner) {
     const auto c = centre_of((*tool->items)[hand_taken ? "hand" : "rest"]);
     platform::input::touch("began", c.x, c.y, ++f, h->loop().now_ms());
     h->advance(200);  // the in-hand look has settled
-    { auto fo = platform::input::focus(f); printf("DBG1 focus=%s vis=%d\n", fo ? fo->name.c_str() : "none", tool->target->isVisible); }
     ASSERT_TRUE(tool->active) << "taken by the finger";
     platform::input::touch("moved", c.x, 2, f, h->loop().now_ms());
     h->frames(1);
