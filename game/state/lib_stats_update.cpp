@@ -12,6 +12,9 @@
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
 #include "platform/anim/timers.hpp"
+#include "platform/anim/transitions.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 
 namespace lib_stats {
@@ -73,6 +76,27 @@ namespace {
 
 const Json& update_events_def() { return state_defs::table("lib_stats_events_def"); }
 
+// The developers' view of the overrides: with the settings `debug` and
+// `debug_mood_override`, each one rises and fades at the screen's centre.
+void show_mood_override_info(const std::string& action, const std::string& note) {
+  if (!state_env::setting_flag("debug") || !state_env::setting_flag("debug_mood_override")) return;
+  namespace pd = platform::display;
+  const auto& m = pd::stage().metrics();
+  std::string line = "mood_override: " + (action.empty() ? std::string("on") : action);
+  if (!note.empty()) line += " (" + note + ")";
+  auto t = pd::new_text(nullptr, line, m.screenOriginX + m.actualContentWidth / 2,
+                        m.screenOriginY + m.actualContentHeight / 2, "DejaVuSans-Bold", 12);
+  t->name = "lib_stats_mood_override_info";
+  t->tint = note.empty() ? pd::Color{1, 1, 0, 1} : pd::Color{1, 0.3f, 0.3f, 1};
+  platform::anim::TransitionParams p;
+  p.time = 2000;
+  p.props = {{"y", t->y - 40}, {"alpha", 0}};
+  p.on_complete = [](const std::shared_ptr<platform::anim::Animatable>& target) {
+    if (auto n = std::dynamic_pointer_cast<pd::Node>(target)) n->remove_self();
+  };
+  platform::anim::transitions().to(t, p);
+}
+
 }  // namespace
 
 namespace detail {
@@ -115,12 +139,18 @@ void install_listeners() {
     Update& u = upd();
     const Json* allow = state_env::constant("allow_mood_override");
     if (allow && allow->is_boolean() && !allow->get<bool>()) return false;
-    if (text_or(member(e, "action")) == "clear") {
+    const std::string action = text_or(member(e, "action"));
+    if (action == "clear") {
+      show_mood_override_info(action, "");
       if (u.mood_timer) u.mood_timer.cancel();
       u.mood_active = false;
       return false;
     }
-    if (truthy(get_game_data("sick", true)) || wc_priority()) return false;
+    if (truthy(get_game_data("sick", true)) || wc_priority()) {
+      show_mood_override_info(action, "refused: sick or toilet need");
+      return false;
+    }
+    show_mood_override_info(action, "");
     double secs = number_or(member(e, "override_time"), 10);
     if (u.mood_timer) u.mood_timer.cancel();
     u.mood_active = true;

@@ -1,5 +1,9 @@
 #include "tests/game/state/state_fixture.hpp"
 
+#include "platform/anim/transitions.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -222,6 +226,45 @@ TEST_F(UpdateTest, MoodOverride) {
   stats()["wc"] = 95;
   platform::input::bus().dispatch("mood_override", Json::object());
   EXPECT_FALSE(lib_stats::mood_override());
+}
+
+// The developers' "Mood osd" switch: each override, refused ones with their
+// reason, rises as a text and goes; nothing shows without both settings.
+TEST_F(UpdateTest, MoodOverridesShowAsRisingTextsOnlyWithBothDebugSettings) {
+  namespace pd = platform::display;
+  struct Case {
+    bool debug, osd;
+    double wc;
+    Json event;
+    const char* shown;  // nullptr: no text
+  };
+  const Case cases[] = {
+      {true, true, 50, Json::object(), "mood_override: on"},
+      {true, true, 95, Json::object(), "mood_override: on (refused: sick or toilet need)"},
+      {true, true, 50, {{"action", "clear"}}, "mood_override: clear"},
+      {false, true, 50, Json::object(), nullptr},
+      {true, false, 50, Json::object(), nullptr},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event.dump() + " wc " + std::to_string(c.wc) + (c.debug ? " debug" : "") + (c.osd ? " osd" : ""));
+    pd::stage().reset();
+    platform::anim::transitions().reset();
+    settings::set("debug", c.debug);
+    settings::set("debug_mood_override", c.osd);
+    stats()["wc"] = c.wc;
+    platform::input::bus().dispatch("mood_override", c.event);
+    auto text = std::dynamic_pointer_cast<pd::Text>(pd::stage().root().find("lib_stats_mood_override_info"));
+    if (!c.shown) {
+      EXPECT_FALSE(text);
+      continue;
+    }
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), c.shown);
+    platform::anim::transitions().update(2100);
+    EXPECT_FALSE(pd::stage().root().find("lib_stats_mood_override_info"));
+  }
+  pd::stage().reset();
 }
 
 }  // namespace
