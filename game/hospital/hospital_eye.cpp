@@ -658,6 +658,7 @@ class EyePatient : public Patient {
     });
     if (character) {
       add_head_circle(true);
+      // Mended: picked at each visit, so the dirt fits pupils whose colour changed since an earlier visit.
       const std::string v = eye_dirt_variant(lib_stats::get_character_data("eyes_color", true));
       add_disease(*this, eye_symptoms(v));
       set_animation("idle", true);
