@@ -462,8 +462,7 @@ void TownScene::select_boat_action(bool no_speech) {
   // The pet's most pressing need shows in its idle at sea and in what it says next.
   Json ev = {{"action", "idle_boat"}};
   if (!lib_stats::health_priority().is_null()) {
-    // The happy mood never covers a sick pet: it shows its sickness at sea.
-    ev["action"] = "idle_boat_sick";
+    ev["action"] = lib_stats::mood_override("health") ? "idle_boat" : "idle_boat_sick";
     ev["speech_next"] = "hospital";
   } else if (lib_stats::wc_priority()) {
     ev["action"] = lib_stats::mood_override("wc") ? "idle_boat" : "idle_boat_wc";

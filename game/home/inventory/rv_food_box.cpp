@@ -125,10 +125,12 @@ class RvBox : public DisplayObject {
     if (e.phase == "began") {
       platform::input::set_focus(b, e.id);
     } else if (e.phase == "ended" || e.phase == "cancelled") {
-      platform::input::set_focus(nullptr, e.id);
+      // Only a finger that went down on the box opens its offer, not one that slid onto it.
+      const bool held = b && platform::input::focus(e.id) == b;
+      if (held) platform::input::set_focus(nullptr, e.id);
       auto& hud = home_lib_interface::module().main_interface;
       const bool inside = home_lib_interface::is_within_bounds(b.get(), Json{{"x", e.x}, {"y", e.y}});
-      if (e.phase != "ended" || !inside || !hud) return;
+      if (e.phase != "ended" || !held || !inside || !hud) return;
       play("button_sound");
       hud->show_reward_for_video_dialog(
           true, [w = weak()](const Json& answer) { if (auto s = w.lock()) s->dialog_answer(answer); },

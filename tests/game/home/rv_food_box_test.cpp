@@ -187,3 +187,30 @@ TEST_F(RvFoodBoxTest, TheBoxHidesTheTablesShopShortcut) {
   ASSERT_EQ(t->food_table.size(), 1u) << "the box alone";
   EXPECT_FALSE(shortcut->isVisible);
 }
+
+// The offer opens for a finger put down on the open box and lifted on it, and
+// not for one that went down beside the box and slid onto it.
+TEST_F(RvFoodBoxTest, OnlyAFingerPutDownOnTheBoxOpensItsOffer) {
+  home_lib_interface::new_interface({{"current_scene", "home_kitchen"}});
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  auto room = make_room("kitchen");
+  auto t = table(room);
+  t->show(true, {}, true);
+  lib_ads::test_switch::ready_video(true);
+  frame_step(3000);
+  auto box = t->item_of("food_item_1");
+  ASSERT_TRUE(box && box->fields.value("is_video", false));
+  auto face = box->content_bounds();
+  const float x = (face.xMin + face.xMax) / 2, y = (face.yMin + face.yMax) / 2;
+  auto offer = [&] { return hud->item("popup_dialog"); };
+  touch("began", x, face.yMin - 60);
+  touch("moved", x, y);
+  touch("ended", x, y);
+  ++finger;
+  frame_step(300);
+  EXPECT_FALSE(offer()) << "slid onto the box";
+  tap(x, y);
+  frame_step(300);
+  EXPECT_TRUE(offer());
+}
