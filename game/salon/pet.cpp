@@ -241,8 +241,10 @@ std::optional<bool> SalonRoom::character_touch(const Json& e) {
       }
       return false;
     }
-    const float sx = e.value("xStart", x), sy = e.value("yStart", y);
-    if (sy - y > 0 && std::hypot(x - sx, y - sy) > 10 && p->touch_on_spine(x, y)) {
+    const float sy = e.value("yStart", y);
+    // Mended: a drag 10 px long that rose less than the pet's own 10 px lift took the pet out of its
+    // station without lifting it, and it dropped to the floor beneath the seat.
+    if (sy - y > 10 && p->touch_on_spine(x, y)) {
       p->mute();
       auto pos = p->parent() ? p->parent()->local_to_content(p->x, p->y) : pd::Vec2{p->x, p->y};
       const float facing = p->xScale < 0 ? -1.0f : 1.0f;

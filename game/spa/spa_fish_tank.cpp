@@ -239,9 +239,11 @@ bool FishTank::in_feeding_zone(float x, float y) {
 }
 
 bool FishTank::touch(const TouchEvent& e) {
-  if (!enabled) return false;
   auto food = (*layers)["food"];
   auto drag = (*layers)["front"];
+  // Mended: a can held while the tank is disabled still follows its finger and goes home when it lifts,
+  // where it hung in the air pouring for good.
+  if (!enabled && !food->fields.value("held", false)) return false;
   if (e.phase == "began") {
     cancel_transition("park_food");
     cancel_transition("land");

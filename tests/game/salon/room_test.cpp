@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "game/display/object_def.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "platform/display/stage.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
 
 using Json = nlohmann::json;
@@ -89,6 +91,48 @@ TEST_F(SalonTest, SeatingRaisesItsActionAndFramesTheStation) {
   EXPECT_EQ(cat()->current_state, "floor");
   EXPECT_FALSE(salon().put_character_on_item("no_such_station"));
   EXPECT_EQ(cat()->current_state, "floor");
+}
+
+TEST_F(SalonTest, ASeatedPetLeavesItsStationOnlyByALiftThatRisesPastTenPoints) {
+  frame_step(9000);
+  struct Case {
+    float dx, rise;
+    const char* state;
+  } cases[] = {{15, 3, "washing_chair"}, {0, 10, "washing_chair"}, {-12, 8, "washing_chair"}, {0, 11, "air"}, {6, 14, "air"}};
+  for (const auto& c : cases) {
+    seat("washing_chair");
+    frame_step(100);
+    auto pet = cat();
+    // A point on the seated pet's figure from which the whole drag stays on it and is the pet's touch.
+    std::optional<platform::display::Vec2> on;
+    const auto b = pet->content_bounds();
+    for (float y = b.yMax; y >= b.yMin && !on; y -= 2)
+      for (float x = b.xMin; x <= b.xMax && !on; x += 2) {
+        if (!pet->touch_on_spine(x, y) || !pet->touch_on_spine(x + c.dx, y - c.rise)) continue;
+        std::vector<platform::display::NodePtr> hits;
+        platform::display::stage().root().collect_hits(x, y, hits);
+        for (auto& n : hits)
+          for (auto* a = n.get(); a && !on; a = a->parent())
+            if (a == pet.get()) on = platform::display::Vec2{x, y};
+      }
+    ASSERT_TRUE(on) << c.dx << " " << c.rise;
+    touch("began", on->x, on->y);
+    touch("moved", on->x + c.dx, on->y - c.rise);
+    EXPECT_EQ(pet->current_state, c.state) << c.dx << " " << c.rise;
+    if (std::string(c.state) != "air") {
+      EXPECT_EQ(pet->parent(), obj<sh::WashingChair>("washing_chair")->layer("character").get())
+          << "still in the chair: " << c.dx << " " << c.rise;
+    }
+    touch("moved", 240, 60);
+    touch("ended", 240, 60);
+    ++finger;
+    frame_step(3000);
+    EXPECT_EQ(pet->current_state, std::string(c.state) == "air" ? "floor" : c.state) << c.dx << " " << c.rise;
+    if (pet->current_state != "floor") {
+      salon().put_character_on_item(pet->current_state, true);
+      salon().reset_character();
+    }
+  }
 }
 
 TEST_F(SalonTest, CarriedOverStationsTheDropActionsAlternate) {

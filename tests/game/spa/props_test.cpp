@@ -145,6 +145,38 @@ TEST_F(PropsTest, TheFishGrowsOnlyAfterTwoUnbrokenSecondsOfPouring) {
   EXPECT_FLOAT_EQ(food->y, 3);
 }
 
+TEST_F(PropsTest, ACanHeldWhenTheTankIsDisabledStillGoesHomeAndStopsPouring) {
+  auto tank = obj<sr::FishTank>("fish_tank");
+  ASSERT_TRUE(tank);
+  std::vector<std::string> reports;
+  tank->params_.callback = [&](const std::string& k) { reports.push_back(k); };
+  camera(200);
+  auto food = (*tank->layers)["food"];
+  const auto can = screen(food, 0, -25);
+  const auto water = tank->local_to_content(25, -88.5f);
+  const std::int64_t f = ++finger;
+  touch("began", can, f);
+  h->advance(200);
+  touch("moved", {water.x, water.y + 25}, f);
+  ASSERT_EQ(reports, (std::vector<std::string>{"start"}));
+  tank->enable(false);
+  touch("moved", {water.x + 200, water.y + 25}, f);
+  EXPECT_EQ(reports, (std::vector<std::string>{"start", "stop"})) << "out of the water it stops pouring";
+  touch("ended", {water.x + 200, water.y + 25}, f);
+  h->advance(1500);
+  EXPECT_EQ(food->parent(), tank.get()) << "home in the tank";
+  EXPECT_FLOAT_EQ(food->x, 65);
+  EXPECT_FLOAT_EQ(food->y, 3);
+  EXPECT_FALSE(tank->fish()->is_grown);
+  // Disabled, the can at rest cannot be taken.
+  const std::int64_t g = ++finger;
+  touch("began", screen(food, 0, -25), g);
+  touch("moved", {water.x, water.y + 25}, g);
+  touch("ended", {water.x, water.y + 25}, g);
+  EXPECT_EQ(reports.size(), 2u);
+  EXPECT_FLOAT_EQ(food->x, 65);
+}
+
 TEST(SpaFishTank, TheFeedingZoneIsOverTheWater) {
   const struct {
     float x, y;
