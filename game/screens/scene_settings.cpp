@@ -171,12 +171,10 @@ void Panel::add_slider(pd::Node* box, const std::string& name, double value, flo
   // A press on the track moves the handle there at once; every move applies
   // the volume and the end of the drag saves the session.
   slider->on_event = [name](const platform::widget::SliderEvent& e) {
-    if (e.phase == "began" || e.phase == "moved") {
-      if (auto* m = sounds::manager()) m->setVolumes(name, e.value / 100);
-      else session()[name + "_volume"] = e.value / 100;
-    } else {
-      utils::saveSession();
-    }
+    // Mended: a finger lifted away from its last move moves the handle too, so the end applies its value before the save.
+    if (auto* m = sounds::manager()) m->setVolumes(name, e.value / 100);
+    else session()[name + "_volume"] = e.value / 100;
+    if (e.phase == "ended" || e.phase == "cancelled") utils::saveSession();
   };
   (*items)["slider_" + name] = slider;
 }

@@ -177,6 +177,33 @@ TEST_F(Settings, APressOnTheTrackSetsTheVolumeAtOnceAndTheEndSavesTheSession) {
   EXPECT_NEAR((*saved)["music_volume"].get<double>(), expected, 0.01);
 }
 
+// The handle follows the finger to where it is lifted (or where the system
+// cancels the touch); the volume played and saved is the one the handle shows.
+TEST_F(Settings, AFingerLiftedAwayFromItsLastMoveSavesTheVolumeTheHandleShows) {
+  build();
+  for (const char* end : {"ended", "cancelled"}) {
+    SCOPED_TRACE(end);
+    globals().session["sound_volume"] = 1.0;
+    scene::hide_overlay();
+    h->advance(400);
+    open_settings();
+    auto slider = std::dynamic_pointer_cast<platform::widget::Slider>(h->find("slider_sound"));
+    ASSERT_TRUE(slider);
+    auto [x, y] = at("slider_sound");
+    const float quarter = slider->track_width() / 4;
+    platform::input::touch("began", x, y, 7, 0);
+    platform::input::touch("moved", x - quarter, y, 7, 0);
+    platform::input::touch(end, x + quarter, y, 7, 0);
+    h->advance(20);
+    const double shown = slider->value() / 100;
+    EXPECT_GT(shown, 0.6);
+    EXPECT_NEAR(globals().session["sound_volume"].get<double>(), shown, 0.01);
+    auto saved = utils::loadTable("session.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_NEAR((*saved)["sound_volume"].get<double>(), shown, 0.01);
+  }
+}
+
 TEST_F(Settings, TheVersionTextNamesTheVersionAndTheStore) {
   struct Case {
     std::string device;
