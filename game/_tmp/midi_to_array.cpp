@@ -91,6 +91,7 @@ bool run() {
     say("ERROR: " + why + "; nothing written, the song table stays as it was");
     return false;
   };
+  // Mended: a missing song folder writes nothing, where an empty listing would empty the shipped song table.
   const auto dir = fs::attributes(kFolder, fs::Folder::Resource);
   if (!dir || !dir->is_directory) return stop(std::string("no folder ") + kFolder + " in the resource folder");
   std::vector<std::string> files;

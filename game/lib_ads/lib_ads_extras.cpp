@@ -267,6 +267,7 @@ Facts current_facts(const std::string& overlay) {
   f.scene = platform::scene::current_name();
   f.overlay = platform::scene::overlay_name();
   if (f.overlay.empty()) f.overlay = overlay;
+  // Kept: the stats store reads a record without the tutorial flag as no tutorial, as every other reader of it does.
   f.tutorial = lib_stats::store().tutorial_mode;
   const auto* ads = lib_ads_v2::get();
   f.fullscreen_ad = ads && ads->fullscreen_adverisment_mode;
