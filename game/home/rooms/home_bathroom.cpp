@@ -686,6 +686,7 @@ struct Bathroom : RoomState {
   // The pet standing in front of the toilet covers it: a tap that begins and
   // ends on the toilet's picture is the toilet's, while a lift or a stroke
   // stays the pet's.
+  // Mended: a pet that landed in front of the toilet took every tap on it, so the lid could not be opened or closed.
   bool tap_through_to_toilet(const Json& e, const std::string& phase, float x, float y) {
     auto p = pet();
     if (phase == "began") {
