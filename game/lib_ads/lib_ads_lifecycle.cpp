@@ -128,7 +128,11 @@ void Layer::start_ids_step() {
       adquality_timeout_ = platform::anim::timers().perform_with_delay(kAdQualityWaitMs, [go](platform::anim::TimerEvent&) {
         go("no answer in time, starting without it");
       });
-      aq.init(params, [go](const Json&) { go("started"); });
+      // Only the answer's `result` is written: the parameters sent, with the key, never are.
+      aq.init(params, [go](const Json& answer) {
+        const Json result = answer.is_object() ? answer.value("result", Json()) : Json();
+        go(("started, result " + result.dump()).c_str());
+      });
       return;
     }
   }
