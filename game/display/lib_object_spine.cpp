@@ -107,6 +107,7 @@ bool SpineObject::create() {
   if (params.use_spine_table) {
     if (!params.spine_data.is_null()) {
       source = "spine_data";
+      debug("load spine_data");
       if (params.spine_data.is_string()) {
         debug("load json string");
         data = reader.readSkeletonDataText(params.spine_data.get<std::string>());
