@@ -132,11 +132,12 @@ std::shared_ptr<ShopMenu> new_shop_menu(std::function<bool(const Json&, const No
     auto coins = hud->item("coins_display");
     auto shop = hud->item("button_shop");
     auto home = hud->item("button_close");
-    auto bar_right = coins ? coins->find("bar_right") : nullptr;
-    if (bar_right && shop && home) {
+    // Only the vertical layout measures to the coin display's right end piece.
+    auto bar_right = coins && hud->vertical ? coins->find("bar_right") : nullptr;
+    if (coins && shop && home && (bar_right || !hud->vertical)) {
       const float left = home->x + 17.5f;  // the home button's right edge, shown or not
       float right = shop->x - 17.5f;
-      if (hud->vertical) {
+      if (bar_right) {
         right = bar_right->content_bounds().xMin;
         bar->fields["prev_coins_x"] = right;
       }
