@@ -99,6 +99,7 @@ void ShopMenu::enable(bool flag) {
 bool ShopMenu::touch(const std::shared_ptr<ShopTab>& t, const pd::TouchEvent& e) {
   if (!t->is_enabled) return false;
   const bool inside = platform::widget::is_within_bounds(*t, e.x, e.y);
+  // Mended: only a press that began on a tab follows the finger and opens a shop; one slid on from elsewhere does nothing.
   if (e.phase == "began") {
     platform::input::set_focus(t, e.id);
     focused_ = true;
