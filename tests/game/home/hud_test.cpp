@@ -541,6 +541,48 @@ TEST_F(Hud, ShopTabsSelectTheOpenShopAndClearItsMarkOnLeaving) {
   EXPECT_FALSE(hli::flags().shop_mode);
 }
 
+// A tab opens its shop only for a finger that began on it and lifted on it;
+// the open shop's own tab lets the touch through.
+TEST_F(Hud, AShopTabOpensItsShopOnlyForAPressLiftedOnIt) {
+  auto& hud = open("home_kitchen");
+  press("button_buy", {{"which", "food"}});
+  auto bar = std::dynamic_pointer_cast<hli::ShopMenu>(hud.item("shop_menu"));
+  ASSERT_TRUE(bar);
+  auto tab = bar->tab("clothes");
+  ASSERT_TRUE(tab);
+  const auto b = tab->content_bounds();
+  const float cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2, off = cy + 80;
+  auto send = [&](const std::shared_ptr<hli::ShopTab>& t, const char* phase, float y, std::int64_t finger) {
+    platform::display::TouchEvent e;
+    e.phase = phase;
+    e.x = cx;
+    e.y = y;
+    e.id = finger;
+    return bar->touch(t, e);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, bool>> steps;  // phase, on the tab
+    bool opens;
+  } cases[] = {
+      {"slid off before lifting", {{"began", true}, {"moved", false}, {"ended", false}}, false},
+      {"slid on from elsewhere", {{"moved", true}, {"ended", true}}, false},
+      {"cancelled by the system", {{"began", true}, {"cancelled", true}}, false},
+      {"pressed and lifted", {{"began", true}, {"ended", true}}, true},
+  };
+  std::int64_t finger = 40;
+  for (const Case& k : cases) {
+    for (const auto& [phase, on] : k.steps) send(tab, phase, on ? cy : off, finger);
+    ++finger;
+    frame_step(400);
+    EXPECT_EQ(scene::overlay_name(), k.opens ? "shop_wardrobe" : "shop_food") << k.what;
+    if (!k.opens) {
+      EXPECT_TRUE((*tab->layers)["off"]->isVisible) << k.what << ": the tab looks as before";
+    }
+  }
+  EXPECT_FALSE(send(bar->tab("clothes"), "began", cy, finger)) << "the open shop's tab takes no touch";
+}
+
 TEST_F(Hud, WithoutCoinShopsFourTabsShareTheBar) {
   globals().mirtal_settings["disable_shop"] = true;
   // The store screen's request leads to the games menu instead.
