@@ -50,7 +50,7 @@ void zoom_camera(GameHandle& game, const NodePtr& item, double zoom_x) {
   else X += origin.x;
   game.start_camera(false, false);
   double cam = m.contentWidth / 2.0 - X;
-  // Mended: a link's offset may ask for any place, and a camera past the room's ends shows nothing.
+  // As near the middle as the room's ends allow: a camera past them would show nothing.
   if (auto range = game.camera_range()) cam = std::clamp(cam, range->first, std::max(range->first, range->second));
   game.position_camera(cam);
   if (NodePtr cat = game.item("cat")) {
