@@ -44,6 +44,7 @@ void choose_language(const Json& entry) {
   if (!session.is_object()) session = Json::object();
   session["language_index"] = index;
   utils::saveSession();
+  // Kept: the pet's speech bubble listens for this to re-word what it shows in the new language.
   platform::input::bus().dispatch("language_changed", {{"language_index", index}});
   // The reminders already scheduled speak the old language: schedule them anew.
   if (session.value("notifications", false) == true && settings::flag("push_notifications"))
