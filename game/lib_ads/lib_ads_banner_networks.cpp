@@ -109,10 +109,10 @@ BannerNetwork::BannerNetwork(const std::string& network)
     c.button("Hide banner", [this] { hide_banner(Json()); });
     c.gap();
     interstitial_buttons(c, inter);
-    // Only the plugin knows, so without one the button asks nothing and prints nothing.
+    // Without a plugin nothing is loaded, so the answer is false.
     if (fixed)
       c.button("Interstitial ready", [this] {
-        if (plugin) debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
+        debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
       });
     if (p.skippable) {
       c.gap();
