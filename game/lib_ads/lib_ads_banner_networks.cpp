@@ -111,9 +111,7 @@ BannerNetwork::BannerNetwork(const std::string& network)
     interstitial_buttons(c, inter);
     // Without a plugin nothing is loaded, so the answer is false.
     if (fixed)
-      c.button("Interstitial ready", [this] {
-        debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
-      });
+      ready_button(c, "Interstitial ready", "interstitial ready: ", [this] { return call_bool("is_interstitial_loaded"); });
     if (p.skippable) {
       c.gap();
       c.button("Load video", [this, video] { load_video(video); });
