@@ -62,6 +62,7 @@ std::shared_ptr<Bonsai> new_bonsai(float x, float y, Node* group) {
     return !self || self->touch(e);
   });
   place(b, x, y, group);
+  b->enable(true);
   b->add_timer("init_fx_fields", 0, [wb](platform::anim::TimerEvent&) {
     if (auto self = wb.lock()) self->init_fx_fields(true);
   });
@@ -238,6 +239,7 @@ std::shared_ptr<WateringCanDesk> new_watering_can_desk(float x, float y, Node* g
   });
   room.set_draggable(can, true, "drag");
   place(d, x, y, group);
+  d->enable(true);
   return d;
 }
 
