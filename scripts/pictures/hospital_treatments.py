@@ -159,7 +159,8 @@ png(R + "e_remote_cable", 44, 56, [S.path("M 22 0 Q 40 20 22 36 Q 6 50 22 56", N
 for name, w, h, angle in (("e_lr", 28, 41, 0), ("e_up", 38, 32, 0), ("e_down", 38, 32, 180)):
     for state, c in (("off", "#9bb0c8"), ("on", "#4fa8f0")):
         if name == "e_lr":
-            shape = S.path("M 24 3 L 24 38 L 4 20.5 Z", c, "outline", 2.5)
+            # Points right: the remote's left button shows it mirrored.
+            shape = S.path("M 4 3 L 4 38 L 24 20.5 Z", c, "outline", 2.5)
         else:
             shape = S.group(S.path("M 4 28 L 34 28 L 19 4 Z", c, "outline", 2.5), "rotate(%d 19 16)" % angle)
         png(R + "%s_%s" % (name, state), w, h, [shape])

@@ -3,8 +3,10 @@
 // onto the eyes with the remotes, the lenses tried on each eye until the
 // right one locks, and an eye patch; then the finished dialog's home button.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tests/e2e/hospital_play.hpp"
 
@@ -69,6 +71,51 @@ TEST_F(HospitalEye, TheFirstStepIsDrawn) {
   e2e::Outcome r = play(s.text, "--seed 7", true);
   ASSERT_EQ(r.status, 0) << r.tail(3000);
   EXPECT_GT(std::filesystem::file_size(file("eye_first_step.png")), 1000u);
+}
+
+// Machine 1's remotes drawn on the GL renderer: each side button's arrow points the way it steers its cross
+// (its wide end away from where it points), the left buttons left and the right ones right.
+TEST_F(HospitalEye, EachRemoteArrowPointsTheWayItSteers) {
+  save_game(kSick, {{"health", 40}});
+  EyeScript s;
+  // The GL run is slower to bring the tray in: the first tool is taken once the shelf has come.
+  s.at(150, "");
+  const std::string report = "report " + file("machine1.json");
+  hospital_play::eye(s, report);
+  // The picture is taken in the frame of the report, before the first press.
+  const std::size_t step = s.text.find(report);
+  ASSERT_NE(step, std::string::npos);
+  const std::size_t line = s.text.rfind("\nat ", step) + 1;
+  const std::string when = s.text.substr(line, step - line);
+  std::string text = s.text.substr(0, step + report.size() + 1) + when + "screenshot " + file("machine1.png") + "\n";
+  e2e::Outcome r = play(text + "at " + std::to_string(std::stol(when.substr(3)) + 1) + " quit\n", "--seed 7", true);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  const e2e::Picture pic = e2e::read_png(file("machine1.png"));
+  ASSERT_TRUE(pic);
+  const e2e::Json shown = e2e::read_json(file("machine1.json"));
+  const int k = pic.w / 480;
+  // The arrow's own grey-blue, away from the remote's pale face.
+  auto arrow_pixels = [&](float x0, float x1, float y0, float y1) {
+    int n = 0;
+    for (int py = static_cast<int>(y0 * k); py < static_cast<int>(y1 * k); ++py)
+      for (int px = static_cast<int>(x0 * k); px < static_cast<int>(x1 * k); ++px) {
+        const std::uint8_t* c = &pic.rgba[(static_cast<std::size_t>(py) * pic.w + px) * 4];
+        n += std::abs(c[0] - 0x9b) < 24 && std::abs(c[1] - 0xb0) < 24 && std::abs(c[2] - 0xc8) < 24;
+      }
+    return n;
+  };
+  struct Button {
+    const char* name;
+    bool points_left;
+  } buttons[] = {{"remote_left_left", true}, {"remote_left_right", false}, {"remote_right_left", true},
+                 {"remote_right_right", false}};
+  for (const Button& b : buttons) {
+    const e2e::Json n = e2e::node(shown, b.name);
+    ASSERT_TRUE(n.is_object()) << b.name;
+    const float x = n.value("x", 0.f), y = n.value("y", 0.f), w = n.value("width", 0.f), h = n.value("height", 0.f);
+    const int left = arrow_pixels(x, x + w / 3, y, y + h), right = arrow_pixels(x + 2 * w / 3, x + w, y, y + h);
+    EXPECT_EQ(right > left, b.points_left) << b.name << ": " << left << " on its left, " << right << " on its right";
+  }
 }
 
 }  // namespace
