@@ -645,6 +645,7 @@ void Menu::enter(const std::string& scene_name) {
 void Menu::leave_home() {
   lib_stats::store().return_from_minigame = true;
   Json room = lib_stats::get_game_data("room", true);
+  // Mended: a stored room that no scene answers to leads to the living room rather than nowhere.
   const std::string target = room.is_string() && scene::has_scene(room.get<std::string>()) ? room.get<std::string>()
                                                                                              : "home_livingroom";
   scene::goto_scene(target);

@@ -388,8 +388,7 @@ void MinigameScene::start(const Json& params) {
     return;
   }
   view->insert(game.object);
-  // Basketball and football centre their 360-point scenery on the content,
-  // so -20 minus the screen top ends it at the visible bottom on every screen.
+  // Mended: their 360-high scenery is centred on the content, so -20 minus the screen top keeps its lower edge on the visible bottom (20 above the top edge left a strip bare on 4:3 screens).
   if (row.raise_game_object) game.object->y = -20 - screen_top;
   if (row.dream) {
     // The game's own clean-up (its planets, its listeners) comes first, then the credit and the HUD's return.
