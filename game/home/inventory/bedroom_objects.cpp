@@ -42,6 +42,14 @@ void place(T& o, P& p) {
   p.group = nullptr;
 }
 
+// The id of the variant shown (variant_for falls back to 1 for an id it cannot find).
+Json shown_id(const Json& def, const Json* v) {
+  if (v && def.is_array())
+    for (std::size_t i = 0; i < def.size(); ++i)
+      if (&def[i] == v) return static_cast<int>(i + 1);
+  return 1;
+}
+
 // The picture of a variant anchored at its bottom.
 NodePtr bottom_image(const Json& var, Node* group) {
   Json rec = var;
@@ -66,7 +74,8 @@ std::shared_ptr<Bed> new_bedroom_bed(BedParams p) {
 void Bed::set(const Json& want) {
   enabled = false;
   const Json* v = variant_for(want, "bed");
-  id = v && want.is_number_integer() ? want : Json(1);
+  // Mended: an id that names no bed is kept as the 1 it shows, so edit mode steps on from the bed in view.
+  id = shown_id(def, v);
   for (const char* k : {"bed_back", "bed_front", "shadow"}) destroy_item(k);
   const Json var = v ? *v : Json::object();
   if (var.contains("shadow"))
@@ -137,7 +146,8 @@ std::shared_ptr<BedroomToy> new_bedroom_toy(ToyParams p) {
 void BedroomToy::set(const Json& want) {
   enabled = false;
   const Json* v = variant_for(want, "toy");
-  id = v && want.is_number_integer() ? want : Json(1);
+  // Mended: an id that names no toy is kept as the 1 it shows, so the shelf and edit mode swap the toy in view.
+  id = shown_id(def, v);
   destroy_item("toy");
   const Json var = v ? *v : Json::object();
   if (auto img = bottom_image(var, this)) (*items)["toy"] = img;
@@ -399,8 +409,13 @@ std::shared_ptr<Furniture> new_bedroom_toy_shelf(const Json& id, float x, float 
 void load_toys(Furniture& shelf) {
   shelf.enabled = false;
   // The toy that is out: the bedroom's `toy` slot (the friend's during a visit), 1 when none is kept.
-  const Json toy_out = saved_slot_id("bedroom", "toy", lib_stats::store().friend_mode);
+  const Json saved = saved_slot_id("bedroom", "toy", lib_stats::store().friend_mode);
   const Json& toys = home_lib_inventory_def::catalog("bedroom_toy");
+  // Mended: a kept id that names no toy counts as toy 1, the one the toy itself then shows, so it is not on the shelf twice.
+  const bool names_toy = saved.is_number_integer() && toys.is_array() && saved.get<long long>() >= 1 &&
+                         saved.get<long long>() <= static_cast<long long>(toys.size()) &&
+                         toys[saved.get<std::size_t>() - 1].is_object();
+  const Json toy_out = names_toy ? saved : Json(1);
   auto front = (*shelf.layers)["front"];
   int shown = 0;
   for (std::size_t i = 0; toys.is_array() && i < toys.size(); ++i) {

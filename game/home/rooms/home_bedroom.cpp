@@ -759,7 +759,6 @@ void build_bedroom(RoomScene& s) {
 // Where the pet is placed on entry, by its sleep state.
 void place_pet(RoomScene& s) {
   auto& b = bedroom_of(s);
-  b.set_dreaming(false);
   auto p = b.pet();
   if (!p) return;
   p->touch_override = [&s](const Json& e) { return s.extra && bedroom_of(s).character_touch(e); };
@@ -833,6 +832,10 @@ const RoomDef& bedroom_def() {
       if (auto bag = s.room->item("bag")) bag->isVisible = !on;
     };
     r.on_pet = place_pet;
+    // The dreams end with the pet they belonged to, whether a new one shows or not.
+    r.on_pet_gone = [](RoomScene& s) {
+      if (s.extra) bedroom_of(s).set_dreaming(false);
+    };
     r.scene_functions = [](RoomScene& s) {
       // The HUD asks before any of its buttons: a friend's visit ends the dreams.
       s.functions["on_interface_event"] = [&s](const Json& event) {

@@ -362,6 +362,7 @@ void RoomScene::refresh_darkness() {
 void RoomScene::add_scene_char(bool show) {
   if (lib_stats::store().tutorial_mode || !room) return;
   if (room->item("cat")) room->destroy_item("cat");
+  if (def.on_pet_gone) def.on_pet_gone(*this);
   lifted_off_ = false;
   if (show) {
     // The room being left still shows its pet while this one is built; the

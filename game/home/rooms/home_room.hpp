@@ -63,6 +63,8 @@ struct RoomDef {
   // to each new pet.
   std::function<void(class RoomScene&)> on_build;
   std::function<void(class RoomScene&)> on_pet;
+  // Once the old pet is gone, before a new one is built (or none, in shop mode).
+  std::function<void(class RoomScene&)> on_pet_gone;
   // Where each slot's edit stick stands {slot: {x, y, r, fixed, offset_x}};
   // null: 30 points above each slot object, floor and wall at the right.
   Json edit_positions;

@@ -926,6 +926,22 @@ TEST_F(BedroomTest, TheShelfShowsEveryToyButTheOneOutAndSwapsThem) {
   EXPECT_FALSE(shelf->item_of("toy_3")->isVisible);
 }
 
+TEST_F(BedroomTest, AKeptToyThatNamesNoToyIsToyOneAndTheShelfHidesIt) {
+  for (const Json& kept : {Json(99), Json(0), Json("2"), Json(2.5)}) {
+    SCOPED_TRACE(kept.dump());
+    lib_stats::set_room_data("bedroom", "toy", kept);
+    enter(Json::object());
+    auto shelf = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("toy_shelf"));
+    auto toy = std::dynamic_pointer_cast<inv::BedroomToy>(sc->room->item("toy"));
+    ASSERT_TRUE(shelf && toy);
+    EXPECT_EQ(toy->id, 1);
+    EXPECT_FALSE(shelf->item_of("toy_1")->isVisible) << "toy 1 is out, not on the shelf as well";
+    EXPECT_TRUE(shelf->item_of("toy_2")->isVisible);
+    EXPECT_FLOAT_EQ(shelf->item_of("toy_2")->x, -35);
+    go("home_livingroom");
+  }
+}
+
 TEST_F(BedroomTest, ASavedToyInBedAsTextSaysSoAndTheToyStaysHome) {
   lib_stats::set_game_data("bedroom_toy_in_bed", "1");
   platform::log::clear();
