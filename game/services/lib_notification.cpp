@@ -235,7 +235,8 @@ bool init(const InitOptions& options) {
   }
   ses()["notifications"] = false;
   if (!ses().contains("notifications_was_requested")) ses()["notifications_was_requested"] = true;
-  utils::saveSession();
+  // Saved only with the answer: an app closed while the request shows keeps the player's switch on the device,
+  // so the next run asks again.
   utils::logEvent("notifications_requested",
                   {{"requested", typed(true, "boolean")}, {"action", typed("notifications_requested", "string")}});
   request_android_permission([options](const Json& answer) {

@@ -156,6 +156,7 @@ TEST_F(Notifications, ASeriesIsScheduledAnewOnlyAfterHalfAnHourAway) {
 TEST_F(Notifications, TheAndroidPermissionIsAskedAtTheRightTimeAndADenialSticks) {
   notifications().configure({{"granted", false}, {"permission_answer", "deny"}});
   settings::set("fo_delay_notification", 120);
+  settings::set("session_data_file", "session.dat");
   EXPECT_FALSE(lib_notification::init());
   EXPECT_TRUE(notifications().find("request_permission").empty()) << "too early after the first start";
   h->loop().move_clock(200);
@@ -166,8 +167,14 @@ TEST_F(Notifications, TheAndroidPermissionIsAskedAtTheRightTimeAndADenialSticks)
   ASSERT_EQ(notifications().find("request_permission").size(), 1u);
   EXPECT_EQ(notifications().find("request_permission")[0].args["rationale_title"], "Notifications permission required");
   EXPECT_EQ(globals().session["notifications_was_requested"], true);
+  // Until the answer comes nothing is stored: an app closed over the request asks again at the next run.
+  const auto before_answer = utils::loadTable("session.dat");
+  EXPECT_TRUE(!before_answer || before_answer->value("notifications", true) != false);
   h->frames(2);
   EXPECT_EQ(globals().session["notifications"], false);
+  const auto after_answer = utils::loadTable("session.dat");
+  ASSERT_TRUE(after_answer);
+  EXPECT_EQ((*after_answer)["notifications"], false) << "the denial is stored with the answer";
   ASSERT_EQ(h->events("lib_notification_event").size(), 1u);
   EXPECT_EQ(h->events("lib_notification_event")[0]["has_permission"], false);
   EXPECT_FALSE(lib_notification::init()) << "not asked again automatically";
