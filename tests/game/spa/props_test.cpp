@@ -50,6 +50,21 @@ class PropsTest : public SpaTest {
       if (std::hypot(q.x - mid.x, q.y - mid.y) < std::hypot(on.x - mid.x, on.y - mid.y)) on = q;
     return on;
   }
+  // The fish tank with the camera at 200, its reports collected; `can` is where the finger takes the
+  // food can, `water` the middle of the feeding zone.
+  std::shared_ptr<sr::FishTank> tank;
+  platform::display::NodePtr food;
+  Vec2 can, water;
+  std::vector<std::string> reports;
+  void fish_tank() {
+    tank = obj<sr::FishTank>("fish_tank");
+    ASSERT_TRUE(tank);
+    tank->params_.callback = [this](const std::string& k) { reports.push_back(k); };
+    camera(200);
+    food = (*tank->layers)["food"];
+    can = screen(food, 0, -25);
+    water = tank->local_to_content(25, -88.5f);
+  }
   static platform::display::NodePtr item_of(lib_object::DisplayObject& o, const std::string& key) {
     auto it = o.items->find(key);
     return it == o.items->end() ? nullptr : it->second;
@@ -116,14 +131,7 @@ TEST_F(PropsTest, ThePowderIsDeafWhileItGoesHomeAPerfumeIsCaughtAgain) {
 }
 
 TEST_F(PropsTest, TheFishGrowsOnlyAfterTwoUnbrokenSecondsOfPouring) {
-  auto tank = obj<sr::FishTank>("fish_tank");
-  ASSERT_TRUE(tank);
-  std::vector<std::string> reports;
-  tank->params_.callback = [&](const std::string& k) { reports.push_back(k); };
-  camera(200);
-  auto food = (*tank->layers)["food"];
-  const auto can = screen(food, 0, -25);
-  const auto water = tank->local_to_content(25, -88.5f);  // the middle of the feeding zone
+  fish_tank();
   const std::int64_t f = ++finger;
   touch("began", can, f);
   h->advance(200);
@@ -146,14 +154,7 @@ TEST_F(PropsTest, TheFishGrowsOnlyAfterTwoUnbrokenSecondsOfPouring) {
 }
 
 TEST_F(PropsTest, ACanHeldWhenTheTankIsDisabledStillGoesHomeAndStopsPouring) {
-  auto tank = obj<sr::FishTank>("fish_tank");
-  ASSERT_TRUE(tank);
-  std::vector<std::string> reports;
-  tank->params_.callback = [&](const std::string& k) { reports.push_back(k); };
-  camera(200);
-  auto food = (*tank->layers)["food"];
-  const auto can = screen(food, 0, -25);
-  const auto water = tank->local_to_content(25, -88.5f);
+  fish_tank();
   const std::int64_t f = ++finger;
   touch("began", can, f);
   h->advance(200);
