@@ -214,7 +214,9 @@ void connect_interface_hooks() {
   ui.event_increment = [](const std::string& id, double steps) {
     if (lib_gamenetworks::loaded()) lib_gamenetworks::submit_event(id, steps);
   };
-  ui.icloud_is_connected = [] { return lib_gamenetworks::loaded() && lib_gamenetworks::is_connected(); };
+  // The account's own state, not the facade's sign-in: that also needs the session's flag, which a reset has just cleared.
+  ui.icloud_load = [] { lib_icloud::load(); };
+  ui.icloud_is_connected = [] { return lib_icloud::is_connected(); };
   auto& gs = game_services::hooks();
   gs.show_achievements = [] {
     if (auto& hud = home_lib_interface::module().main_interface) hud->show_achievements(true);

@@ -226,6 +226,7 @@ void reset_game() {
   if (state_env::setting_flag("debug")) debug("INFO: new game");
   const Json* platform_v = state_env::setting("targetPlatform");
   if (platform_v && *platform_v == "itunes") {
+    if (auto& ui = state_env::interface(); ui.icloud_load) ui.icloud_load();
     platform::anim::timers().perform_with_delay(2000, [](auto&) {
       auto& ui = state_env::interface();
       state_env::session()["icloud_connected"] = ui.icloud_is_connected ? ui.icloud_is_connected() : false;

@@ -76,6 +76,7 @@ struct Interface {
   std::function<void(const std::string& id, double steps)> event_increment;
   std::function<bool()> exists;                 // the main interface has been built
   std::function<void()> show_start_dialog;      // the first-run dialog of a new game
+  std::function<void()> icloud_load;            // starts the iCloud store ("itunes" builds)
   std::function<bool()> icloud_is_connected;    // the iCloud store's state ("itunes" builds)
 };
 Interface& interface();

@@ -1,6 +1,8 @@
 #include "startup_fixture.hpp"
 
 #include "game/core/session.hpp"
+#include "game/state/lib_backup.hpp"
+#include "platform/plugins/game_services.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
@@ -364,6 +366,28 @@ TEST_F(StartupTest, DeveloperSceneReplacesTheFirstScene) {
   start("", "home_art_room");
   h->advance(1000);
   EXPECT_EQ(scene::current_name(), "home_art_room");
+}
+
+TEST_F(StartupTest, OnTheAppleStoreTheStartAndAGameResetTakeTheICloudAccountsState) {
+  for (const char* account : {"ok", "no_account"}) {
+    SCOPED_TRACE(account);
+    temp_home.reset();
+    temp_home = std::make_unique<test_support::TempHome>("startup");
+    reset_game_modules();
+    globals().is_simulator = [] { return false; };
+    platform::plugins::reset_game_service_plugins();
+    platform::plugins::cloud_records().config.account_status = account;
+    const bool has_account = std::string(account) == "ok";
+    overrides = {{"targetPlatform", "itunes"}, {"kestroEnterprise", true}};
+    start_and_settle();
+    h->advance(2500);
+    EXPECT_EQ(globals().session["icloud_connected"], has_account) << "after the start";
+    lib_backup::reset_game();
+    EXPECT_FALSE(globals().session.contains("icloud_connected"));
+    h->advance(2500);
+    EXPECT_EQ(globals().session["icloud_connected"], has_account) << "after a game reset";
+  }
+  platform::plugins::reset_game_service_plugins();
 }
 
 TEST_F(StartupTest, SecondAndThirdOpeningsMarkTheRetentionMilestones) {
