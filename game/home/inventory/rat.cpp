@@ -230,9 +230,7 @@ void Rat::let_go() {
 }
 
 bool Rat::touch(const TouchEvent& e) {
-  // Mended: a rat disabled while held (edit mode opened under the finger) kept its
-  // joint and the physics world running; the finger that holds it still lets it go.
-  if (!enabled && !carried_) return false;
+  if (!enabled) return false;
   auto self = std::static_pointer_cast<Rat>(shared_from_this());
   if (e.phase == "began" && !carried_) {
     if (mode == "running") {

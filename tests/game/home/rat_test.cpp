@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/interface_style.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
@@ -312,8 +313,9 @@ TEST_F(RatTest, ActionsOfTheChaseAndThePetsEyes) {
   EXPECT_FALSE(room->rat());
 }
 
-// Edit mode can start while a finger holds the rat: the rat is disabled and
-// sent running, and the finger that lifts still lets it go.
+// Edit mode can start while a finger holds the rat (a launch link): the shop
+// button ends that finger first, so the rat is let go before it is disabled
+// and sent running, and the finger's lift changes nothing.
 TEST_F(RatTest, ARatHeldWhenItIsDisabledIsLetGoWhenTheFingerLifts) {
   for (const char* lift : {"ended", "cancelled"}) {
     SCOPED_TRACE(lift);
@@ -323,6 +325,7 @@ TEST_F(RatTest, ARatHeldWhenItIsDisabledIsLetGoWhenTheFingerLifts) {
     r->options.drop_callback = [&] { ++drops; };
     auto c = catch_rat(r);
     ASSERT_TRUE(r->carried());
+    platform::input::cancel_touches();
     r->enable(false);
     r->speed = 700;
     r->run();
